@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What the test flow needs from the windows, and nothing more.
+class TWindowEffects {
+public:
+    virtual void EnableOption(int k, bool Enabled) = 0;
+    virtual void ShowMostPrompt() = 0;
+    virtual void ShowLeastPrompt() = 0;
+    virtual void SetItemText(const std::vector<std::string>& Lines) = 0;
+    virtual void ShowQuestionScreen() = 0;
+    virtual void ShowStartScreen() = 0;
+    // Modal: returns when the dialog has been closed, however that was done.
+    virtual void ShowInstruction() = 0;
+    virtual void ShowResults(const std::string& NS, const std::string& VD, const std::string& ND) = 0;
+    virtual void SetAdminChecked(bool Checked) = 0;
+    virtual void CloseMainWindow() = 0;
+
+protected:
+    ~TWindowEffects() = default;
+};
+
+// State of the test run.
+extern bool ChoosingMost;  // the current item waits for its most choice
+extern int CurQuest;       // current item, 0..29
+extern bool AdminMode;     // run one test after another, with no instruction
+// True while the question screen is in front. The flow keeps it so that a
+// choice is refused on the start screen whatever the windows let through.
+extern bool QuestionShown;
+
+// Back to the state the program starts with.
+void ResetTestFlow();
+
+void StartTest(TWindowEffects& W);
+void ShowQuestion(TWindowEffects& W, int Index);
+void ShowResults(TWindowEffects& W);
+
+// True when option k can be chosen now: an item is on screen and k is not
+// the option already taken as most.
+bool CanChoose(int k);
+
+// The handlers of the main window.
+void Button1Click(TWindowEffects& W, int Tag);
+void FormKeyPress(TWindowEffects& W, char32_t Key);
+void N3Click(TWindowEffects& W);
+void N4Click(TWindowEffects& W);
+void N5Click(TWindowEffects& W);
+void N7Click(TWindowEffects& W);
+
+// The five lines of item Index as the question area shows them.
+std::vector<std::string> QuestionLines(int Index);

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build needs, and only those that are missing.
+# Usage: scripts/setup.sh [extra-package ...]
+set -euo pipefail
+
+packages=(cmake g++ make qt6-base-dev libgtest-dev libgmock-dev fonts-liberation2 fontconfig "$@")
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$p")
+    fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+if ! command -v apt-get >/dev/null 2>&1; then
+    echo "Не найден apt-get: эта система не Debian/Ubuntu." >&2
+    echo "Установите вручную: ${missing[*]}" >&2
+    exit 1
+fi
+
+if [ "$(id -u)" -eq 0 ]; then
+    as_root=()
+elif command -v sudo >/dev/null 2>&1; then
+    as_root=(sudo)
+else
+    echo "Нужны пакеты: ${missing[*]}" >&2
+    echo "Установить их может только администратор (root), а sudo на этой машине нет." >&2
+    echo "Попросите администратора выполнить:" >&2
+    echo "  apt-get update && apt-get install -y ${missing[*]}" >&2
+    exit 1
+fi
+
+echo "Устанавливаю недостающие пакеты: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+if ! "${as_root[@]}" apt-get update -q || ! "${as_root[@]}" apt-get install -y -q "${missing[@]}"; then
+    echo "Не удалось установить: ${missing[*]}" >&2
+    echo "Проверьте доступ к репозиторию пакетов и права администратора, затем выполните:" >&2
+    echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
+    exit 1
+fi
