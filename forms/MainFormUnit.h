@@ -1,0 +1,62 @@
+#pragma once
+
+#include "TestFlow.h"
+
+#include <QMainWindow>
+#include <QPointF>
+
+#include <memory>
+
+class QPushButton;
+
+namespace Ui {
+class TForm1;
+}
+
+// The main window: start screen, question screen and menu. Its handlers are
+// the entry points of the test flow; it carries out the flow's window effects.
+class TForm1 : public QMainWindow, public TWindowEffects {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    std::unique_ptr<Ui::TForm1> ui;
+
+    // Window effects of the test flow.
+    void EnableOption(int k, bool Enabled) override;
+    void ShowMostPrompt() override;
+    void ShowLeastPrompt() override;
+    void SetItemText(const std::vector<std::string>& Lines) override;
+    void ShowQuestionScreen() override;
+    void ShowStartScreen() override;
+    void ShowInstruction() override;
+    void ShowResults(const std::string& NS, const std::string& VD, const std::string& ND) override;
+    void SetAdminChecked(bool Checked) override;
+    void CloseMainWindow() override;
+
+private slots:
+    void Button1Click();
+    void Button4Click();
+    void N3Click();
+    void N4Click();
+    void N5Click();
+    void N7Click();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormKeyPress(QKeyEvent* event);
+    QPushButton* OptionButton(int k) const;
+    bool IsSecondPressOfDoubleClick(const QMouseEvent& press);
+
+    // The last press on a push button, to tell the second press of a double
+    // click from a new click.
+    quint64 LastPressTime = 0;
+    QPointF LastPressPos;
+    bool HaveLastPress = false;
+};
+
+extern TForm1* Form1;

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QDialog>
+
+// A fixed dialog frame with only a close box, centred on the screen. It closes
+// by its default button or the close box; Esc is ignored, so a stray key
+// cannot skip what the dialog shows.
+class TModalDialog : public QDialog {
+    Q_OBJECT
+public:
+    using QDialog::QDialog;
+
+    int exec() override;
+
+protected:
+    void FixFrame();
+    void keyPressEvent(QKeyEvent* event) override;
+};

@@ -1,0 +1,23 @@
+#include "FormStyle.h"
+#include "InstrUnit.h"
+#include "MainFormUnit.h"
+#include "ResultFormUnit.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication Application(argc, argv);
+    QApplication::setFont(FormFont());
+
+    TForm1 MainForm;
+    Form1 = &MainForm;
+    TForm2 InstrForm(&MainForm);
+    Form2 = &InstrForm;
+    TResultForm ResultsForm(&MainForm);
+    ResultForm = &ResultsForm;
+
+    CentreOnScreen(MainForm);
+    MainForm.show();
+    return QApplication::exec();
+}
