@@ -5,10 +5,8 @@
 #include "ResultFormUnit.h"
 #include "ui_MainFormUnit.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
-#include <QStyleHints>
 
 TForm1* Form1 = nullptr;
 
@@ -94,27 +92,12 @@ void TForm1::keyPressEvent(QKeyEvent* event)
     QMainWindow::keyPressEvent(event);
 }
 
-bool TForm1::IsSecondPressOfDoubleClick(const QMouseEvent& press)
-{
-    const QStyleHints* hints = QGuiApplication::styleHints();
-    const bool second = HaveLastPress &&
-                        press.timestamp() - LastPressTime < quint64(hints->mouseDoubleClickInterval()) &&
-                        (press.globalPosition() - LastPressPos).manhattanLength() <=
-                            hints->mouseDoubleClickDistance();
-    // A third press starts a new click again.
-    HaveLastPress = !second;
-    LastPressTime = press.timestamp();
-    LastPressPos = press.globalPosition();
-    return second;
-}
-
-// A double click on a button is one click: its second click would otherwise
-// answer the item that the first one brought up.
+// A double click on a button is one click. Qt delivers its second press as a
+// double-click event, which a button takes as another click: that click would
+// answer the item the first one brought up.
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonDblClick)
-        return true;
-    if (event->type() == QEvent::MouseButtonPress && IsSecondPressOfDoubleClick(*static_cast<QMouseEvent*>(event)))
         return true;
     return QMainWindow::eventFilter(watched, event);
 }
@@ -147,6 +130,9 @@ void TForm1::SetItemText(const std::vector<std::string>& Lines)
 void TForm1::ShowQuestionScreen()
 {
     ui->Panels->setCurrentWidget(ui->Panel1);
+    // Focus on the text, not on an option: a stray Space or Enter then answers nothing.
+    if (!ui->Panel1->isAncestorOf(focusWidget()))
+        ui->Memo1->setFocus();
 }
 
 void TForm1::ShowStartScreen()

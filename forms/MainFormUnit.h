@@ -3,7 +3,6 @@
 #include "TestFlow.h"
 
 #include <QMainWindow>
-#include <QPointF>
 
 #include <memory>
 
@@ -50,13 +49,6 @@ protected:
 private:
     void FormKeyPress(QKeyEvent* event);
     QPushButton* OptionButton(int k) const;
-    bool IsSecondPressOfDoubleClick(const QMouseEvent& press);
-
-    // The last press on a push button, to tell the second press of a double
-    // click from a new click.
-    quint64 LastPressTime = 0;
-    QPointF LastPressPos;
-    bool HaveLastPress = false;
 };
 
 extern TForm1* Form1;

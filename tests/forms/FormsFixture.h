@@ -1,0 +1,113 @@
+#pragma once
+
+#include "FormStyle.h"
+#include "InstrUnit.h"
+#include "MainFormUnit.h"
+#include "ResultFormUnit.h"
+#include "TestFlow.h"
+#include "ui_InstrUnit.h"
+#include "ui_MainFormUnit.h"
+#include "ui_ResultFormUnit.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+// The three windows as the program makes them, fresh for each test.
+struct TFormsFixture {
+    std::unique_ptr<TForm1> main;
+    TForm2* instr = nullptr;
+    TResultForm* results = nullptr;
+
+    TFormsFixture()
+    {
+        ResetTestFlow();
+        main = std::make_unique<TForm1>();
+        instr = new TForm2(main.get());
+        results = new TResultForm(main.get());
+        Form1 = main.get();
+        Form2 = instr;
+        ResultForm = results;
+        main->show();
+        main->activateWindow();
+        QApplication::setActiveWindow(main.get());
+    }
+    ~TFormsFixture()
+    {
+        Form1 = nullptr;
+        Form2 = nullptr;
+        ResultForm = nullptr;
+    }
+
+    Ui::TForm1& ui() const { return *main->ui; }
+    bool OnStartScreen() const { return ui().Panels->currentWidget() == ui().Panel2; }
+    bool OnQuestionScreen() const { return ui().Panels->currentWidget() == ui().Panel1; }
+    QString ItemText() const { return ui().Memo1->toPlainText(); }
+};
+
+// Runs `act` on the modal dialog as soon as it is open and has the keyboard:
+// the test's click or key that opens it does not return until it closes.
+inline void OnModal(std::function<void(QDialog*)> act)
+{
+    auto* timer = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, act] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog && QApplication::activeWindow() == dialog) {
+            timer->stop();
+            timer->deleteLater();
+            act(dialog);
+        } else if (++*tries > 1000) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start(0);
+}
+
+inline void ClickOk(QDialog* dialog)
+{
+    QTest::mouseClick(dialog->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+}
+
+// A key typed by the person: it goes to whatever has the keyboard focus.
+// The offscreen platform has no window manager to give the main window the
+// keyboard back when a dialog closes; do what one would.
+// Where a typed key goes: the open menu, else the focused control, else the
+// active window.
+inline QWidget* KeyTarget()
+{
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup->focusWidget() ? popup->focusWidget() : popup;
+    if (!QApplication::activeWindow() && Form1)
+        QApplication::setActiveWindow(Form1);
+    return QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+}
+
+inline void Type(Qt::Key key, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QTest::sendKeyEvent(QTest::Click, KeyTarget(), key, text, mods);
+}
+
+inline void TypeDigit(int option, bool keypad = false)
+{
+    const auto key = Qt::Key(Qt::Key_1 + option);
+    Type(key, QString::number(option + 1), keypad ? Qt::KeypadModifier : Qt::NoModifier);
+}
+
+// A click of the person's mouse, through the window system like a real one:
+// it lands on whatever is visible at the centre of `target`.
+inline void Click(QWidget* target)
+{
+    QWidget* window = target->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, target->mapTo(window, target->rect().center()));
+}
+
+inline void DoubleClick(QWidget* target)
+{
+    QWidget* window = target->window();
+    QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, target->mapTo(window, target->rect().center()));
+}

@@ -1,0 +1,439 @@
+#include "FormsFixture.h"
+
+#include "QuestUnit.h"
+#include "ScaleScore.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTextDocument>
+#include <QtTest>
+
+namespace {
+
+QStringList Warnings;
+
+void RecordWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtDebugMsg || type == QtInfoMsg)
+        return;
+    // The offscreen platform has no window manager to hand size hints to.
+    if (message.contains("This plugin does not support"))
+        return;
+    Warnings << message;
+}
+
+QString JoinedLines(int item)
+{
+    QStringList lines;
+    for (const std::string& line : QuestionLines(item))
+        lines << QString::fromStdString(line);
+    return lines.join('\n');
+}
+
+QRect Geometry(int x, int y, int w, int h) { return {x, y, w, h}; }
+
+} // namespace
+
+class FormsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TFormsFixture> f;
+    QStringList shownScores;
+
+    QPushButton* Option(int k) const
+    {
+        QPushButton* buttons[] = {f->ui().Button1, f->ui().Button2, f->ui().Button3};
+        return buttons[k];
+    }
+
+    // Closes the result dialog with Ок once it shows, keeping what it showed.
+    void ExpectResults()
+    {
+        OnModal([this](QDialog* d) {
+            QCOMPARE(d, static_cast<QDialog*>(f->results));
+            shownScores = {f->results->ui->Label4->text(), f->results->ui->Label5->text(),
+                           f->results->ui->Label6->text()};
+            ClickOk(d);
+        });
+    }
+
+    void StartWithMouse()
+    {
+        OnModal(ClickOk);
+        Click(f->ui().Button4);
+        QVERIFY(f->OnQuestionScreen());
+    }
+
+    // Answers items from the current one to the end with the mouse: NS option
+    // as most, VD option as least.
+    void AnswerRestWithMouse()
+    {
+        for (int i = CurQuest; i < QuestCount; ++i) {
+            Click(Option(KeyNS[i]));
+            if (i == QuestCount - 1)
+                ExpectResults();
+            Click(Option(KeyVD[i]));
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QApplication::setFont(FormFont());
+        // Closing the main window in a test must not end the test's event loops.
+        QApplication::setQuitOnLastWindowClosed(false);
+        qInstallMessageHandler(RecordWarnings);
+    }
+
+    void init()
+    {
+        Warnings.clear();
+        shownScores.clear();
+        f = std::make_unique<TFormsFixture>();
+        QVERIFY(QTest::qWaitForWindowExposed(f->main.get()));
+    }
+
+    void cleanup()
+    {
+        f.reset();
+        QVERIFY2(Warnings.isEmpty(), qPrintable(Warnings.join('\n')));
+    }
+
+    void startsOnTheStartScreen()
+    {
+        const Ui::TForm1& ui = f->ui();
+        QCOMPARE(f->main->windowTitle(), QString("Тест по методике Смекала-Кучера"));
+        QVERIFY(f->OnStartScreen());
+        QVERIFY(ui.Button4->isVisible());
+        QVERIFY(ui.Button4->isDefault());
+        QVERIFY(!ui.Button1->isVisible());
+        QVERIFY(!ui.Label2->isVisibleTo(ui.Panel1));
+        QVERIFY(ui.Label1->isVisibleTo(ui.Panel1));
+        for (int k = 0; k < 3; ++k) {
+            QVERIFY(Option(k)->isEnabled());
+            QCOMPARE(Option(k)->property("Tag").toInt(), k);
+        }
+        QVERIFY(f->ItemText().isEmpty());
+        QVERIFY(!ui.N7->isChecked());
+        QCOMPARE(ui.Panels->size(), QSize(476, 275));
+        QCOMPARE(f->main->centralWidget(), ui.Panels);
+    }
+
+    void layoutIsTheDesignedOne()
+    {
+        const Ui::TForm1& ui = f->ui();
+        QCOMPARE(ui.Memo1->geometry(), Geometry(56, 64, 353, 161));
+        QCOMPARE(ui.Button1->geometry(), Geometry(104, 240, 75, 25));
+        QCOMPARE(ui.Button2->geometry(), Geometry(192, 240, 75, 25));
+        QCOMPARE(ui.Button3->geometry(), Geometry(280, 240, 75, 25));
+        QCOMPARE(ui.Button4->geometry(), Geometry(192, 144, 75, 25));
+        QCOMPARE(ui.Label1->pos(), QPoint(16, 16));
+        QCOMPARE(ui.Label2->pos(), QPoint(16, 16));
+        QCOMPARE(ui.Label3->pos(), QPoint(104, 104));
+        QCOMPARE(f->instr->size(), QSize(408, 187));
+        QCOMPARE(f->results->size(), QSize(372, 226));
+        QCOMPARE(f->instr->windowTitle(), QString("Инструкция"));
+        QCOMPARE(f->results->windowTitle(), QString("Результаты теста"));
+        QCOMPARE(f->instr->ui->Button1->geometry(), Geometry(168, 152, 75, 25));
+        QCOMPARE(f->results->ui->Button1->geometry(), Geometry(144, 176, 75, 25));
+        QCOMPARE(f->results->ui->Label4->pos(), QPoint(296, 40));
+        QCOMPARE(f->results->ui->Label6->pos(), QPoint(296, 120));
+        for (QDialog* d : {static_cast<QDialog*>(f->instr), static_cast<QDialog*>(f->results)}) {
+            QCOMPARE(d->minimumSize(), d->maximumSize());
+            const Qt::WindowFlags flags = d->windowFlags();
+            QVERIFY(flags & Qt::WindowCloseButtonHint);
+            QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                               Qt::WindowContextHelpButtonHint)));
+        }
+    }
+
+    void menuHasTheDesignedItems()
+    {
+        const Ui::TForm1& ui = f->ui();
+        QCOMPARE(ui.N1->title(), QString("&Файл"));
+        QCOMPARE(ui.N2->title(), QString("&Тест"));
+        QCOMPARE(ui.N1->actions(), (QList<QAction*>{ui.N3}));
+        QCOMPARE(ui.N2->actions(), (QList<QAction*>{ui.N4, ui.N5, ui.N6, ui.N7}));
+        QCOMPARE(ui.N3->text(), QString("&Выход"));
+        QCOMPARE(ui.N4->text(), QString("&Начать тестирование"));
+        QCOMPARE(ui.N5->text(), QString("&Показать инструкцию"));
+        QVERIFY(ui.N6->isSeparator());
+        QCOMPARE(ui.N7->text(), QString("Режим администратора"));
+        QVERIFY(ui.N7->isCheckable());
+    }
+
+    void wholeTestWithTheMouse()
+    {
+        QSignalSpy instructionClosed(f->instr, &QDialog::finished);
+        StartWithMouse();
+        QCOMPARE(instructionClosed.count(), 1);
+        for (int i = 0; i < QuestCount; ++i) {
+            QCOMPARE(f->ItemText(), JoinedLines(i));
+            QVERIFY(f->ui().Label1->isVisible());
+            Click(Option(KeyNS[i]));
+            QVERIFY(!Option(KeyNS[i])->isEnabled());
+            QVERIFY(f->ui().Label2->isVisible());
+            QVERIFY(!f->ui().Label1->isVisible());
+            if (i == QuestCount - 1)
+                ExpectResults();
+            Click(Option(KeyVD[i]));
+        }
+        QCOMPARE(shownScores, (QStringList{"10", "1", "7"}));
+        QVERIFY(f->OnStartScreen());
+        QVERIFY(!f->results->isVisible());
+        // The dialog keeps the last scores until the next test replaces them.
+        QCOMPARE(f->results->ui->Label4->text(), QString("10"));
+    }
+
+    void wholeTestWithTheKeys()
+    {
+        OnModal([](QDialog*) { Type(Qt::Key_Return); });
+        Type(Qt::Key_Return);  // the start screen's default button
+        QVERIFY(f->OnQuestionScreen());
+        std::array<std::pair<int, int>, QuestCount> given{};
+        for (int i = 0; i < QuestCount; ++i) {
+            const int most = (i * 7) % 3, least = (most + 1 + i % 2) % 3;
+            given[i] = {most, least};
+            TypeDigit(most, i % 2 == 0);
+            QVERIFY(!ChoosingMost);
+            if (i == QuestCount - 1)
+                ExpectResults();
+            TypeDigit(least, i % 3 == 0);
+        }
+        for (int i = 0; i < QuestCount; ++i) {
+            QCOMPARE(int(Answers[i].Most), given[i].first);
+            QCOMPARE(int(Answers[i].Least), given[i].second);
+        }
+        QCOMPARE(shownScores, (QStringList{QString::number(ScaleScore(KeyNS)), QString::number(ScaleScore(KeyVD)),
+                                           QString::number(ScaleScore(KeyND))}));
+        QVERIFY(f->OnStartScreen());
+    }
+
+    void administratorCycleGoesStraightToItemOne()
+    {
+        f->ui().N7->trigger();
+        QVERIFY(f->ui().N7->isChecked());
+        QSignalSpy instructionClosed(f->instr, &QDialog::finished);
+        Click(f->ui().Button4);
+        QVERIFY(f->OnQuestionScreen());
+        AnswerRestWithMouse();
+        QCOMPARE(shownScores, (QStringList{"10", "1", "7"}));
+        QVERIFY(f->OnQuestionScreen());
+        QCOMPARE(f->ItemText(), JoinedLines(0));
+        QCOMPARE(instructionClosed.count(), 0);
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+        for (int k = 0; k < 3; ++k)
+            QVERIFY(Option(k)->isEnabled());
+
+        // Off again mid-test: this test ends on the start screen.
+        f->ui().N7->trigger();
+        QVERIFY(!f->ui().N7->isChecked());
+        AnswerRestWithMouse();
+        QVERIFY(f->OnStartScreen());
+    }
+
+    void restartFromTheMenuBetweenTwoChoices()
+    {
+        StartWithMouse();
+        Click(Option(0));
+        Click(Option(1));
+        Click(Option(2));
+        OnModal(ClickOk);
+        f->ui().N4->trigger();
+        QCOMPARE(CurQuest, 0);
+        QCOMPARE(f->ItemText(), JoinedLines(0));
+        for (int k = 0; k < 3; ++k)
+            QVERIFY(Option(k)->isEnabled());
+        QVERIFY(f->ui().Label1->isVisible());
+        QVERIFY(!f->ui().Label2->isVisible());
+    }
+
+    void instructionFromTheMenuLeavesTheItemAsItWas()
+    {
+        StartWithMouse();
+        Click(Option(0));
+        Click(Option(1));
+        Click(Option(2));
+        OnModal([this](QDialog* d) {
+            QCOMPARE(d, static_cast<QDialog*>(f->instr));
+            ClickOk(d);
+        });
+        f->ui().N5->trigger();
+        QCOMPARE(f->ItemText(), JoinedLines(1));
+        QVERIFY(!Option(2)->isEnabled());
+        QVERIFY(Option(0)->isEnabled());
+        QVERIFY(f->ui().Label2->isVisible());
+        QVERIFY(!f->ui().Label1->isVisible());
+        Click(Option(0));
+        QCOMPARE(int(Answers[1].Least), 0);
+        QCOMPARE(CurQuest, 2);
+    }
+
+    void menuOpensWithItsAccessKeys()
+    {
+        OnModal(ClickOk);
+        Type(Qt::Key(U'Т'), "т", Qt::AltModifier);
+        QTRY_VERIFY(QApplication::activePopupWidget() == f->ui().N2);
+        Type(Qt::Key(U'Н'), "н");
+        QVERIFY(f->OnQuestionScreen());
+
+        Type(Qt::Key(U'Ф'), "ф", Qt::AltModifier);
+        QTRY_VERIFY(QApplication::activePopupWidget() == f->ui().N1);
+        Type(Qt::Key(U'В'), "в");
+        QVERIFY(!f->main->isVisible());
+    }
+
+    void coveredScreenTakesNoInput()
+    {
+        // Start screen: digits answer nothing and Tab never reaches a covered control.
+        for (int k = 0; k < 3; ++k)
+            TypeDigit(k);
+        for (int i = 0; i < 5; ++i) {
+            Type(Qt::Key_Tab);
+            QVERIFY(!f->ui().Panel1->isAncestorOf(QApplication::focusWidget()));
+        }
+        QVERIFY(!f->ui().Panel1->isVisible());
+        QVERIFY(ChoosingMost);
+        for (const TAnswer& a : Answers)
+            QVERIFY(a.Most == 0 && a.Least == 0);
+
+        // Question screen: Enter never presses the hidden start button.
+        StartWithMouse();
+        Click(Option(1));
+        QSignalSpy started(f->ui().Button4, &QPushButton::clicked);
+        for (int i = 0; i < 4; ++i) {
+            Type(Qt::Key_Tab);
+            Type(Qt::Key_Return);
+            Type(Qt::Key_Enter, {}, Qt::KeypadModifier);
+        }
+        QCOMPARE(started.count(), 0);
+        QVERIFY(!f->ui().Panel2->isAncestorOf(QApplication::focusWidget()));
+        QVERIFY(!ChoosingMost);
+        QCOMPARE(CurQuest, 0);
+        QVERIFY(QApplication::focusWidget() != f->ui().Button4);
+    }
+
+    void heldKeyAnswersOnce()
+    {
+        StartWithMouse();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, "1");
+        QApplication::sendEvent(KeyTarget(), &press);
+        for (int i = 0; i < 5; ++i) {
+            QKeyEvent repeat(QEvent::KeyPress, Qt::Key_2, Qt::NoModifier, "2", true);
+            QApplication::sendEvent(KeyTarget(), &repeat);
+        }
+        QVERIFY(!ChoosingMost);
+        QCOMPARE(CurQuest, 0);
+        TypeDigit(1);
+        QCOMPARE(CurQuest, 1);
+    }
+
+    void doubleClickIsOneClick()
+    {
+        StartWithMouse();
+        Click(Option(0));
+        DoubleClick(Option(1));  // the least choice; its second click must not answer item 2
+        QCOMPARE(CurQuest, 1);
+        QVERIFY(ChoosingMost);
+        QCOMPARE(int(Answers[0].Least), 1);
+        DoubleClick(Option(1));  // a new click after it still counts
+        QVERIFY(!ChoosingMost);
+        QCOMPARE(int(Answers[1].Most), 1);
+    }
+
+    void dialogsCloseByOkEnterAndCloseBoxButNotEsc_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Ок") << "ok";
+        QTest::newRow("Enter") << "enter";
+        QTest::newRow("close box") << "close";
+    }
+
+    void dialogsCloseByOkEnterAndCloseBoxButNotEsc()
+    {
+        QFETCH(QString, how);
+        auto closeIt = [how](QDialog* d) {
+            Type(Qt::Key_Escape);
+            QVERIFY(d->isVisible());
+            if (how == "ok")
+                ClickOk(d);
+            else if (how == "enter")
+                Type(Qt::Key_Return);
+            else
+                d->close();
+        };
+        OnModal(closeIt);
+        Click(f->ui().Button4);
+        QVERIFY(!f->instr->isVisible());
+        QVERIFY(f->OnQuestionScreen());
+
+        OnModal(closeIt);
+        f->ui().N5->trigger();
+        QVERIFY(!f->instr->isVisible());
+
+        for (int i = 0; i < QuestCount; ++i) {
+            Click(Option(0));
+            if (i == QuestCount - 1)
+                OnModal(closeIt);
+            Click(Option(1));
+        }
+        QVERIFY(!f->results->isVisible());
+        QVERIFY(f->OnStartScreen());
+    }
+
+    void resizedWindowKeepsTheControlsInPlace()
+    {
+        const QRect button = f->ui().Button4->geometry();
+        f->main->resize(900, 700);
+        QTRY_COMPARE(f->ui().Panels->geometry(), f->main->centralWidget()->geometry());
+        QCOMPARE(f->ui().Panels->width(), 900);
+        QCOMPARE(f->ui().Panel2->size(), f->ui().Panels->size());
+        QCOMPARE(f->ui().Button4->geometry(), button);
+        f->main->resize(100, 100);
+        QVERIFY(f->ui().Panels->width() >= 476);  // never smaller than its contents
+    }
+
+    void exitEndsAnUnfinishedTest()
+    {
+        StartWithMouse();
+        Click(Option(2));
+        f->ui().N3->trigger();
+        QVERIFY(!f->main->isVisible());
+    }
+
+    void everyTextFitsWithTheResolvedFont()
+    {
+        const QFontInfo resolved(f->ui().Label1->font());
+        qInfo("resolved font: %s, %d px; most prompt %d px", qPrintable(resolved.family()), resolved.pixelSize(),
+              f->ui().Label1->width());
+        QCOMPARE(resolved.pixelSize(), 11);
+
+        const QList<QWidget*> windows{f->main.get(), f->instr, f->results};
+        for (QWidget* window : windows) {
+            for (QLabel* label : window->findChildren<QLabel*>()) {
+                QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
+                const QRect inWindow(label->mapTo(window, QPoint(0, 0)), label->size());
+                QVERIFY2(window->rect().contains(inWindow), qPrintable(label->text()));
+            }
+        }
+
+        // The question area has no scroll bars: every item must fit whole.
+        QTextEdit* memo = f->ui().Memo1;
+        StartWithMouse();
+        for (int i = 0; i < QuestCount; ++i) {
+            ShowQuestion(*f->main, i);
+            const qreal height = memo->document()->size().height();
+            QVERIFY2(height <= memo->viewport()->height(), qPrintable(QString("item %1: %2 px").arg(i + 1).arg(height)));
+        }
+        QTextEdit* instruction = f->instr->ui->Memo1;
+        instruction->document()->setTextWidth(instruction->viewport()->width());
+        QVERIFY(instruction->document()->size().height() <= instruction->viewport()->height());
+        QCOMPARE(instruction->document()->blockCount(), 5);
+        QVERIFY(instruction->toPlainText().split('\n').at(1).endsWith("каждый "));
+    }
+};
+
+QTEST_MAIN(FormsTest)
+#include "FormsTest.moc"
