@@ -85,7 +85,7 @@ void TForm1::keyPressEvent(QKeyEvent* event)
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && ui->Panels->currentWidget() == ui->Panel2 && event->modifiers() == Qt::NoModifier) {
         if (!event->isAutoRepeat())
-            ui->Button4->click();  // the start screen's default button
+            ui->Button4->click(); // the start screen's default button
         return;
     }
     FormKeyPress(event);

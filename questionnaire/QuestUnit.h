@@ -21,8 +21,8 @@ struct TQuest {
 using TScaleKey = std::array<TOption, QuestCount>;
 
 struct TAnswer {
-    TOption Most;   // chosen first: most like the person's view
-    TOption Least;  // chosen second: least like it
+    TOption Most;  // chosen first: most like the person's view
+    TOption Least; // chosen second: least like it
 };
 
 using TAnswers = std::array<TAnswer, QuestCount>;
@@ -30,9 +30,9 @@ static_assert(sizeof(TAnswers) == 2 * QuestCount, "the answer sheet is 60 consec
 
 extern const std::array<TQuest, QuestCount> Quests;
 
-extern const TScaleKey KeyNS;  // orientation on oneself
-extern const TScaleKey KeyVD;  // orientation on interaction
-extern const TScaleKey KeyND;  // orientation on the task
+extern const TScaleKey KeyNS; // orientation on oneself
+extern const TScaleKey KeyVD; // orientation on interaction
+extern const TScaleKey KeyND; // orientation on the task
 
 // Written by the test flow, read by the scoring; all zero at start.
 extern TAnswers Answers;

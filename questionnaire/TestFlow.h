@@ -23,9 +23,9 @@ protected:
 };
 
 // State of the test run.
-extern bool ChoosingMost;  // the current item waits for its most choice
-extern int CurQuest;       // current item, 0..29
-extern bool AdminMode;     // run one test after another, with no instruction
+extern bool ChoosingMost; // the current item waits for its most choice
+extern int CurQuest;      // current item, 0..29
+extern bool AdminMode;    // run one test after another, with no instruction
 // True while the question screen is in front. The flow keeps it so that a
 // choice is refused on the start screen whatever the windows let through.
 extern bool QuestionShown;

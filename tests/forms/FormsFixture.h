@@ -103,11 +103,13 @@ inline void TypeDigit(int option, bool keypad = false)
 inline void Click(QWidget* target)
 {
     QWidget* window = target->window();
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, target->mapTo(window, target->rect().center()));
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                      target->mapTo(window, target->rect().center()));
 }
 
 inline void DoubleClick(QWidget* target)
 {
     QWidget* window = target->window();
-    QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, target->mapTo(window, target->rect().center()));
+    QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {},
+                       target->mapTo(window, target->rect().center()));
 }

@@ -16,8 +16,10 @@ QStringList Warnings;
 
 void RecordWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
-    if (type == QtDebugMsg || type == QtInfoMsg)
+    if (type == QtDebugMsg || type == QtInfoMsg) {
+        fprintf(stderr, "%s\n", qPrintable(message));
         return;
+    }
     // The offscreen platform has no window manager to hand size hints to.
     if (message.contains("This plugin does not support"))
         return;
@@ -32,7 +34,10 @@ QString JoinedLines(int item)
     return lines.join('\n');
 }
 
-QRect Geometry(int x, int y, int w, int h) { return {x, y, w, h}; }
+QRect Geometry(int x, int y, int w, int h)
+{
+    return {x, y, w, h};
+}
 
 } // namespace
 
@@ -190,7 +195,7 @@ private slots:
     void wholeTestWithTheKeys()
     {
         OnModal([](QDialog*) { Type(Qt::Key_Return); });
-        Type(Qt::Key_Return);  // the start screen's default button
+        Type(Qt::Key_Return); // the start screen's default button
         QVERIFY(f->OnQuestionScreen());
         std::array<std::pair<int, int>, QuestCount> given{};
         for (int i = 0; i < QuestCount; ++i) {
@@ -206,8 +211,9 @@ private slots:
             QCOMPARE(int(Answers[i].Most), given[i].first);
             QCOMPARE(int(Answers[i].Least), given[i].second);
         }
-        QCOMPARE(shownScores, (QStringList{QString::number(ScaleScore(KeyNS)), QString::number(ScaleScore(KeyVD)),
-                                           QString::number(ScaleScore(KeyND))}));
+        QCOMPARE(shownScores,
+                 (QStringList{QString::number(ScaleScore(KeyNS)), QString::number(ScaleScore(KeyVD)),
+                              QString::number(ScaleScore(KeyND))}));
         QVERIFY(f->OnStartScreen());
     }
 
@@ -334,11 +340,11 @@ private slots:
     {
         StartWithMouse();
         Click(Option(0));
-        DoubleClick(Option(1));  // the least choice; its second click must not answer item 2
+        DoubleClick(Option(1)); // the least choice; its second click must not answer item 2
         QCOMPARE(CurQuest, 1);
         QVERIFY(ChoosingMost);
         QCOMPARE(int(Answers[0].Least), 1);
-        DoubleClick(Option(1));  // a new click after it still counts
+        DoubleClick(Option(1)); // a new click after it still counts
         QVERIFY(!ChoosingMost);
         QCOMPARE(int(Answers[1].Most), 1);
     }
@@ -392,7 +398,7 @@ private slots:
         QCOMPARE(f->ui().Panel2->size(), f->ui().Panels->size());
         QCOMPARE(f->ui().Button4->geometry(), button);
         f->main->resize(100, 100);
-        QVERIFY(f->ui().Panels->width() >= 476);  // never smaller than its contents
+        QVERIFY(f->ui().Panels->width() >= 476); // never smaller than its contents
     }
 
     void exitEndsAnUnfinishedTest()
@@ -406,8 +412,8 @@ private slots:
     void everyTextFitsWithTheResolvedFont()
     {
         const QFontInfo resolved(f->ui().Label1->font());
-        qInfo("resolved font: %s, %d px; most prompt %d px", qPrintable(resolved.family()), resolved.pixelSize(),
-              f->ui().Label1->width());
+        qInfo("resolved font: %s, %d px; most prompt %d px", qPrintable(resolved.family()),
+              resolved.pixelSize(), f->ui().Label1->width());
         QCOMPARE(resolved.pixelSize(), 11);
 
         const QList<QWidget*> windows{f->main.get(), f->instr, f->results};
@@ -425,7 +431,8 @@ private slots:
         for (int i = 0; i < QuestCount; ++i) {
             ShowQuestion(*f->main, i);
             const qreal height = memo->document()->size().height();
-            QVERIFY2(height <= memo->viewport()->height(), qPrintable(QString("item %1: %2 px").arg(i + 1).arg(height)));
+            QVERIFY2(height <= memo->viewport()->height(),
+                     qPrintable(QString("item %1: %2 px").arg(i + 1).arg(height)));
         }
         QTextEdit* instruction = f->instr->ui->Memo1;
         instruction->document()->setTextWidth(instruction->viewport()->width());

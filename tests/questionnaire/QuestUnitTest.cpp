@@ -27,10 +27,19 @@ std::u32string Decode(std::string_view s)
     return out;
 }
 
-bool IsLowerCyrillic(char32_t c) { return (c >= U'а' && c <= U'я') || c == U'ё'; }
-bool IsLatinLetter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
+bool IsLowerCyrillic(char32_t c)
+{
+    return (c >= U'а' && c <= U'я') || c == U'ё';
+}
+bool IsLatinLetter(char32_t c)
+{
+    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+}
 
-std::vector<std::string_view> Options(const TQuest& q) { return {q.AnswerA, q.AnswerB, q.AnswerC}; }
+std::vector<std::string_view> Options(const TQuest& q)
+{
+    return {q.AnswerA, q.AnswerB, q.AnswerC};
+}
 
 } // namespace
 
@@ -102,7 +111,8 @@ TEST(ScaleKeys, MatchTheMethodsKeyTable)
     const std::u32string* letters[] = {&ns, &vd, &nd};
     for (int scale = 0; scale < 3; ++scale)
         for (int i = 0; i < QuestCount; ++i)
-            EXPECT_EQ(U"абв"[(*keys[scale])[i]], (*letters[scale])[i]) << "scale " << scale << ", item " << i + 1;
+            EXPECT_EQ(U"абв"[(*keys[scale])[i]], (*letters[scale])[i])
+                << "scale " << scale << ", item " << i + 1;
 }
 
 TEST(AnswerSheet, IsAllZeroWhenTheProgramStarts)

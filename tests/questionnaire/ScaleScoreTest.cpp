@@ -17,13 +17,16 @@ int ExpectedScore(int sum)
     return -1;
 }
 
-TOption Other(TOption o, int step) { return static_cast<TOption>((o + step) % 3); }
+TOption Other(TOption o, int step)
+{
+    return static_cast<TOption>((o + step) % 3);
+}
 
 // A valid sheet (most != least everywhere) on which `key` sums to `sum`:
 // items take the key's option as most (+3), as least (+1) or leave it (+2).
 TAnswers SheetWithSum(const TScaleKey& key, int sum)
 {
-    int d = sum - 60;  // each "most" adds 1 to 60, each "least" takes 1 away
+    int d = sum - 60; // each "most" adds 1 to 60, each "least" takes 1 away
     TAnswers sheet{};
     for (int i = 0; i < QuestCount; ++i) {
         const TOption o = key[i];
@@ -61,7 +64,8 @@ TEST_F(ScaleScoreTest, BoundariesOfTheTable)
 {
     struct Case {
         int sum, score;
-    } cases[] = {{30, 1}, {49, 1}, {50, 2}, {51, 2}, {57, 5}, {58, 6}, {59, 7}, {60, 7}, {64, 9}, {65, 10}, {90, 10}};
+    } cases[] = {{30, 1}, {49, 1}, {50, 2}, {51, 2},  {57, 5}, {58, 6},
+                 {59, 7}, {60, 7}, {64, 9}, {65, 10}, {90, 10}};
     for (Case c : cases)
         EXPECT_EQ(SumToScore(c.sum), c.score) << "sum " << c.sum;
 }

@@ -148,7 +148,7 @@ TEST_F(TestFlowTest, DigitsChooseOnlyEnabledOptionsOnTheQuestionScreen)
 
 TEST_F(TestFlowTest, RefusedChoicesChangeNothing)
 {
-    Button1Click(w, 0);  // start screen: no item yet
+    Button1Click(w, 0); // start screen: no item yet
     Start();
     Button1Click(w, 0);
     w.log.clear();
@@ -159,7 +159,7 @@ TEST_F(TestFlowTest, RefusedChoicesChangeNothing)
     EXPECT_EQ(Answers[0].Least, 0);
     EXPECT_FALSE(ChoosingMost);
 
-    AnswerRest();  // back on the start screen after the results
+    AnswerRest(); // back on the start screen after the results
     w.log.clear();
     Button1Click(w, 1);
     FormKeyPress(w, U'1');
@@ -225,7 +225,7 @@ TEST_F(TestFlowTest, AdminModeSwitchedMidTestActsWhenTheTestEnds)
     EXPECT_TRUE(w.questionScreenInFront);
     EXPECT_EQ(CurQuest, 0);
 
-    N7Click(w);  // off again: the next test ends on the start screen
+    N7Click(w); // off again: the next test ends on the start screen
     EXPECT_FALSE(w.adminChecked);
     AnswerRest();
     EXPECT_EQ(w.resultsShown, 2);
