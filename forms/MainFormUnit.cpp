@@ -125,6 +125,13 @@ void TForm1::SetItemText(const std::vector<std::string>& Lines)
     for (const std::string& line : Lines)
         text << QString::fromStdString(line);
     ui->Memo1->setPlainText(text.join('\n'));
+    // A screen reader announces the item by its first line and each option
+    // button by its letter and text ("а:  оценка работы").
+    if (text.size() == 5) {
+        ui->Memo1->setAccessibleName(text[0]);
+        for (int k = 0; k < 3; ++k)
+            OptionButton(k)->setAccessibleName(text[2 + k]);
+    }
 }
 
 void TForm1::ShowQuestionScreen()

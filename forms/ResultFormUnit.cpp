@@ -17,7 +17,11 @@ void TResultForm::SetScores(const QString& NS, const QString& VD, const QString&
     ui->Label4->setText(NS);
     ui->Label5->setText(VD);
     ui->Label6->setText(ND);
-    ui->Label4->adjustSize();
-    ui->Label5->adjustSize();
-    ui->Label6->adjustSize();
+    // Heard on its own, a number means nothing: name each score by its scale.
+    const std::pair<QLabel*, QLabel*> rows[] = {
+        {ui->Label1, ui->Label4}, {ui->Label2, ui->Label5}, {ui->Label3, ui->Label6}};
+    for (auto [caption, score] : rows) {
+        score->adjustSize();
+        score->setAccessibleName(caption->text() + ": " + score->text());
+    }
 }

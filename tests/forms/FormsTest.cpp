@@ -3,6 +3,7 @@
 #include "QuestUnit.h"
 #include "ScaleScore.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -407,6 +408,103 @@ private slots:
         Click(Option(2));
         f->ui().N3->trigger();
         QVERIFY(!f->main->isVisible());
+    }
+
+    void screenReaderHearsTheItemItsOptionsAndTheScores()
+    {
+        auto name = [](QObject* o) {
+            return QAccessible::queryAccessibleInterface(o)->text(QAccessible::Name);
+        };
+        auto state = [](QObject* o) { return QAccessible::queryAccessibleInterface(o)->state(); };
+
+        QCOMPARE(name(f->ui().Button4), QString("Тест"));
+        OnModal([&](QDialog* d) {
+            QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(d);
+            QCOMPARE(dialog->role(), QAccessible::Dialog);
+            QCOMPARE(dialog->text(QAccessible::Name), QString("Инструкция"));
+            QAccessibleInterface* memo = QAccessible::queryAccessibleInterface(f->instr->ui->Memo1);
+            QVERIFY(memo->textInterface()
+                        ->text(0, memo->textInterface()->characterCount())
+                        .startsWith("Вам предлагается"));
+            ClickOk(d);
+        });
+        Click(f->ui().Button4);
+
+        QAccessibleInterface* memo = QAccessible::queryAccessibleInterface(f->ui().Memo1);
+        QVERIFY(memo->state().readOnly);
+        QCOMPARE(memo->text(QAccessible::Name),
+                 QString("Вопрос 1:  Больше всего удовлетворение в жизни дает:"));
+        QCOMPARE(memo->textInterface()->text(0, memo->textInterface()->characterCount()), JoinedLines(0));
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(Option(0));
+        QCOMPARE(a->role(), QAccessible::Button);
+        QCOMPARE(a->text(QAccessible::Name), QString("а:  оценка работы"));
+        QCOMPARE(name(Option(2)), QString("в:  сознание, что находишься среди друзей"));
+        QCOMPARE(name(f->ui().Label1), f->ui().Label1->text());
+        QVERIFY(!state(f->ui().Label1).invisible);
+        QVERIFY(state(f->ui().Label2).invisible);
+
+        Click(Option(1));
+        QVERIFY(state(Option(1)).disabled);
+        QVERIFY(!state(Option(0)).disabled);
+        QVERIFY(state(f->ui().Label1).invisible);
+        QVERIFY(!state(f->ui().Label2).invisible);
+
+        Click(Option(0));
+        QCOMPARE(memo->text(QAccessible::Name),
+                 "Вопрос 2:  " + QString::fromUtf8(Quests[1].Question.data(), Quests[1].Question.size()));
+        QCOMPARE(memo->textInterface()->text(0, memo->textInterface()->characterCount()), JoinedLines(1));
+        QCOMPARE(name(Option(1)),
+                 "б:  " + QString::fromUtf8(Quests[1].AnswerB.data(), Quests[1].AnswerB.size()));
+        QVERIFY(!state(Option(1)).disabled);
+
+        AnswerRestWithMouse();
+        QCOMPARE(name(f->results->ui->Label4), QString("Шкала направленности на себя (НС): 10"));
+        QCOMPARE(name(f->results->ui->Label5), QString("Шкала направленности на взаимодействие (ВД): 1"));
+        QCOMPARE(name(f->results->ui->Label6), QString("Шкала направленности на дело (НД): 8"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(f->results)->text(QAccessible::Name),
+                 QString("Результаты теста"));
+    }
+
+    void tabGoesThroughTheTextAndTheEnabledOptions()
+    {
+        StartWithMouse();
+        QCOMPARE(f->main->focusWidget(), f->ui().Memo1);
+        const QList<QWidget*> order{f->ui().Button1, f->ui().Button2, f->ui().Button3, f->ui().Memo1};
+        for (QWidget* next : order) {
+            Type(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+        Type(Qt::Key_Tab);
+        Type(Qt::Key_Space, " "); // Space on the focused option а chooses it
+        QCOMPARE(int(Answers[0].Most), 0);
+        QVERIFY(!ChoosingMost);
+        QWidget* afterChoice = QApplication::focusWidget();
+        QVERIFY(afterChoice != f->ui().Button1);
+        for (int i = 0; i < 4; ++i) {
+            Type(Qt::Key_Tab);
+            QVERIFY(QApplication::focusWidget() != f->ui().Button1);
+        }
+    }
+
+    // Run by CTest at several QT_SCALE_FACTOR values: the layout is in
+    // device-independent pixels and everything scales together.
+    void scaledScreenKeepsTheProportions()
+    {
+        const qreal factor = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+                                 ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
+                                 : 1.0;
+        QWindow* window = f->main->windowHandle();
+        QCOMPARE(window->devicePixelRatio(), factor);
+        QCOMPARE(f->ui().Panels->size(), QSize(476, 275));
+        // What is drawn has the device's pixels: the window, its text and controls alike.
+        const QPixmap drawn = f->main->grab();
+        QCOMPARE(drawn.width(), qRound(f->main->width() * factor));
+        QCOMPARE(f->ui().Button1->grab().size(), QSize(qRound(75 * factor), qRound(25 * factor)));
+        const QRect button = f->ui().Button4->geometry();
+        QCOMPARE(button, Geometry(192, 144, 75, 25));
+        QCOMPARE(QFontInfo(f->ui().Label3->font()).pixelSize(), 11);
+        QCOMPARE(QFontMetrics(f->ui().Label1->font()).horizontalAdvance(f->ui().Label1->text()),
+                 f->ui().Label1->sizeHint().width());
     }
 
     void everyTextFitsWithTheResolvedFont()
