@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, and only those that are missing.
-# Usage: scripts/setup.sh [extra-package ...]
+# Usage: scripts/setup.sh [--tests]
+#   --tests  also what the tests drive the program with: a virtual display,
+#            xdotool, strace and a session bus.
 set -euo pipefail
 
-packages=(cmake g++ make qt6-base-dev libgtest-dev libgmock-dev fonts-liberation2 fontconfig "$@")
+packages=(cmake g++ make qt6-base-dev libgtest-dev libgmock-dev fonts-liberation2 fontconfig)
+if [ "${1:-}" = "--tests" ]; then
+    packages+=(xvfb xauth xdotool strace dbus-daemon)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
