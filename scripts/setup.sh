@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, and only those that are missing.
-# Usage: scripts/setup.sh [--tests]
-#   --tests  also what the tests drive the program with: a virtual display,
-#            xdotool, strace and a session bus.
+# Usage: scripts/setup.sh [--tests | --package]
+#   --tests    also what the tests use: a virtual display, xdotool, strace, a
+#              session bus, the desktop-entry and AppStream validators
+#   --package  also what building the Debian package needs
 set -euo pipefail
 
 packages=(cmake g++ make qt6-base-dev libgtest-dev libgmock-dev fonts-liberation2 fontconfig)
-if [ "${1:-}" = "--tests" ]; then
-    packages+=(xvfb xauth xdotool strace dbus-daemon)
-fi
+case "${1:-}" in
+    --tests) packages+=(xvfb xauth xdotool strace dbus-daemon desktop-file-utils appstream) ;;
+    --package) packages+=(dpkg-dev) ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

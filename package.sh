@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds the Debian package and installs it. With --build-only it stops at the
+# package, whose path it prints.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+scripts/setup.sh --package
+cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+cmake --build build-package --parallel "$(nproc 2>/dev/null || echo 2)"
+(cd build-package && cpack -G DEB)
+deb=$(ls -t build-package/orientation-test_*.deb | head -n 1)
+echo "Пакет: $deb"
+[ "${1:-}" = "--build-only" ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+    apt-get install -y "./$deb"
+else
+    sudo apt-get install -y "./$deb"
+fi
+echo "Программа установлена: меню «Образование» → «Тест по методике Смекала-Кучера», или команда orientation-test."
