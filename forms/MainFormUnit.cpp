@@ -5,6 +5,7 @@
 #include "ResultFormUnit.h"
 #include "ui_MainFormUnit.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
 
@@ -72,7 +73,9 @@ void TForm1::N7Click()
 void TForm1::FormKeyPress(QKeyEvent* event)
 {
     // A held key answers once: otherwise it would answer the next items unread.
-    if (event->isAutoRepeat())
+    // A key typed into an open menu is the menu's, though the menu passes on
+    // what it does not use.
+    if (event->isAutoRepeat() || QApplication::activePopupWidget())
         return;
     const QString text = event->text();
     if (text.size() == 1)

@@ -27,6 +27,10 @@ void StartTest(TWindowEffects& W)
 {
     ChoosingMost = true;
     CurQuest = 0;
+    // Until item 1 is written, what stands on the question screen (if
+    // anything) is not an item of this test: no choice is taken for it, even
+    // one that arrives as the instruction closes.
+    QuestionShown = false;
     EnableAllOptions(W);
     W.ShowMostPrompt();
     if (!AdminMode)
@@ -55,13 +59,15 @@ void ShowQuestion(TWindowEffects& W, int Index)
 
 void ShowResults(TWindowEffects& W)
 {
+    // The test is over: the last item stays behind the result dialog but takes
+    // no more choices.
+    QuestionShown = false;
     W.ShowResults(std::to_string(ScaleScore(KeyNS)), std::to_string(ScaleScore(KeyVD)),
                   std::to_string(ScaleScore(KeyND)));
     if (AdminMode) {
         StartTest(W);
     } else {
         W.ShowStartScreen();
-        QuestionShown = false;
     }
 }
 

@@ -26,8 +26,10 @@ protected:
 extern bool ChoosingMost; // the current item waits for its most choice
 extern int CurQuest;      // current item, 0..29
 extern bool AdminMode;    // run one test after another, with no instruction
-// True while the question screen is in front. The flow keeps it so that a
-// choice is refused on the start screen whatever the windows let through.
+// True while an item of the running test is on the question screen, waiting
+// for a choice. The flow keeps it so that a choice is refused whatever the
+// windows let through: on the start screen, and while a dialog stands between
+// two tests.
 extern bool QuestionShown;
 
 // Back to the state the program starts with.

@@ -76,20 +76,38 @@ inline void ClickOk(QDialog* dialog)
 // A key typed by the person: it goes to whatever has the keyboard focus.
 // The offscreen platform has no window manager to give the main window the
 // keyboard back when a dialog closes; do what one would.
-// Where a typed key goes: the open menu, else the focused control, else the
-// active window.
-inline QWidget* KeyTarget()
+// The window a typed key goes to: the open menu, else the focused window. The
+// offscreen platform has no window manager to hand the keyboard on when a
+// window shows or closes; do what one would: the open dialog, else the main window.
+inline QWindow* KeyWindow()
 {
     if (QWidget* popup = QApplication::activePopupWidget())
-        return popup->focusWidget() ? popup->focusWidget() : popup;
-    if (!QApplication::activeWindow() && Form1)
-        QApplication::setActiveWindow(Form1);
-    return QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+        return popup->windowHandle();
+    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* owner = modal ? modal : Form1;
+    if (!owner)
+        return nullptr;
+    if (QApplication::activeWindow() != owner)
+        QApplication::setActiveWindow(owner);
+    return owner->windowHandle();
+}
+
+// A key as the window system delivers it, so that Qt's own rules apply: a
+// window behind a modal dialog gets nothing.
+inline void SendKey(QWindow* window, Qt::Key key, const QString& text, Qt::KeyboardModifiers mods,
+                    bool autoRepeat = false)
+{
+    if (!window)
+        return;
+    if (autoRepeat)
+        QTest::simulateEvent(window, true, key, mods, text, true);
+    else
+        QTest::sendKeyEvent(QTest::Click, window, key, text, mods);
 }
 
 inline void Type(Qt::Key key, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
-    QTest::sendKeyEvent(QTest::Click, KeyTarget(), key, text, mods);
+    SendKey(KeyWindow(), key, text, mods);
 }
 
 inline void TypeDigit(int option, bool keypad = false)

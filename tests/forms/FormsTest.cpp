@@ -325,12 +325,9 @@ private slots:
     void heldKeyAnswersOnce()
     {
         StartWithMouse();
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, "1");
-        QApplication::sendEvent(KeyTarget(), &press);
-        for (int i = 0; i < 5; ++i) {
-            QKeyEvent repeat(QEvent::KeyPress, Qt::Key_2, Qt::NoModifier, "2", true);
-            QApplication::sendEvent(KeyTarget(), &repeat);
-        }
+        SendKey(KeyWindow(), Qt::Key_1, "1", Qt::NoModifier);
+        for (int i = 0; i < 5; ++i)
+            SendKey(KeyWindow(), Qt::Key_2, "2", Qt::NoModifier, true);
         QVERIFY(!ChoosingMost);
         QCOMPARE(CurQuest, 0);
         TypeDigit(1);

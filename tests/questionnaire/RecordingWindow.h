@@ -3,6 +3,7 @@
 #include "TestFlow.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,11 @@ public:
     std::array<std::string, 3> scores;
     int resultsShown = 0;
     int instructionsShown = 0;
+
+    // Run while a modal dialog is open: input that its event loop lets through
+    // as the dialog closes.
+    std::function<void()> duringInstruction;
+    std::function<void()> duringResults;
 
     void EnableOption(int k, bool Enabled) override
     {
@@ -59,12 +65,16 @@ public:
     {
         ++instructionsShown;
         log.push_back("instruction");
+        if (duringInstruction)
+            duringInstruction();
     }
     void ShowResults(const std::string& NS, const std::string& VD, const std::string& ND) override
     {
         ++resultsShown;
         scores = {NS, VD, ND};
         log.push_back("results " + NS + " " + VD + " " + ND);
+        if (duringResults)
+            duringResults();
     }
     void SetAdminChecked(bool Checked) override
     {

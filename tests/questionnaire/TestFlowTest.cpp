@@ -166,6 +166,32 @@ TEST_F(TestFlowTest, RefusedChoicesChangeNothing)
     EXPECT_TRUE(w.log.empty());
 }
 
+TEST_F(TestFlowTest, NoChoiceIsTakenWhileADialogStandsBetweenTwoTests)
+{
+    // A digit that reaches the main window as a dialog closes, before the flow
+    // has gone on, must not answer an item the person cannot see.
+    Start();
+    Answer(0, 1);
+    Button1Click(w, 2);
+    w.duringInstruction = [this] {
+        Button1Click(w, 0);
+        FormKeyPress(w, U'2');
+    };
+    N4Click(w);
+    EXPECT_TRUE(ChoosingMost);
+    EXPECT_EQ(w.enabled, (std::array<bool, 3>{true, true, true}));
+    EXPECT_EQ(Answers[0].Most, 0);
+    EXPECT_EQ(Answers[0].Least, 1) << "the first test's pair is left as it was";
+
+    w.duringInstruction = nullptr;
+    w.duringResults = [this] { Button1Click(w, 2); };
+    AnswerRest();
+    EXPECT_EQ(w.resultsShown, 1);
+    EXPECT_EQ(Answers[29].Most, KeyNS[29]);
+    EXPECT_EQ(w.enabled, (std::array<bool, 3>{true, true, true}));
+    EXPECT_TRUE(w.mostPromptVisible);
+}
+
 TEST_F(TestFlowTest, RestartBetweenTheTwoChoicesGoesBackToItemOne)
 {
     Start();
