@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QtTest>
 
+#include <optional>
 #include <random>
 
 namespace {
@@ -97,13 +98,24 @@ private:
     bool finishing = false;
     bool busy = false;
     QWidget* busyModal = nullptr;
+    QStringList history;
+    std::optional<QPoint> secondClickAt;
 
     int Random(int from, int to) { return std::uniform_int_distribution<>(from, to)(rng); }
 
     void Fail(const QString& what)
     {
         if (failure.isEmpty())
-            failure = QString("after event %1 (%2): %3").arg(done).arg(lastEvent, what);
+            failure = QString("after event %1 (%2): %3; the events before: %4")
+                          .arg(done)
+                          .arg(lastEvent, what, history.join(" | "));
+    }
+
+    void Remember()
+    {
+        history << lastEvent;
+        if (history.size() > 6)
+            history.removeFirst();
     }
 
     void Tick()
@@ -127,6 +139,8 @@ private:
         // The next event is scheduled first: this one may open a dialog whose
         // own event loop must go on taking events.
         QTimer::singleShot(0, this, &Soak::Tick);
+        if (done > 0)
+            Remember();
         ++done;
         answersBefore = Answers;
         mayChoose = -1;
@@ -134,10 +148,19 @@ private:
         QWidget* const wasModal = busyModal;
         busy = true;
         busyModal = modal;
-        if (auto* dialog = qobject_cast<QDialog*>(modal))
+        if (secondClickAt) {
+            // It lands wherever the first click left things: on a dialog that
+            // click opened, it is blocked.
+            lastEvent = "second click of the double click";
+            const QPoint pos = *secondClickAt;
+            secondClickAt.reset();
+            QTest::mousePress(f.main->windowHandle(), Qt::LeftButton, {}, pos);
+            QTest::mouseRelease(f.main->windowHandle(), Qt::LeftButton, {}, pos);
+        } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
             OnDialog(dialog);
-        else
+        } else {
             OnMainWindow();
+        }
         busy = wasBusy;
         busyModal = wasModal;
     }
@@ -265,10 +288,15 @@ private:
             lastEvent =
                 QString("%1 at %2,%3").arg(twice ? "double click" : "click").arg(pos.x()).arg(pos.y());
             mayChoose = OptionAt(pos);
-            if (twice)
-                QTest::mouseDClick(f.main->windowHandle(), Qt::LeftButton, {}, pos);
-            else
+            if (twice) {
+                // The first click now, the second as the very next event, soon
+                // enough for the window system to make the pair a double click.
+                secondClickAt = pos;
                 QTest::mouseClick(f.main->windowHandle(), Qt::LeftButton, {}, pos);
+                QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval - 50;
+            } else {
+                QTest::mouseClick(f.main->windowHandle(), Qt::LeftButton, {}, pos);
+            }
         } else if (kind < 93) {
             RandomKey(true);
         } else if (kind < 96) {
@@ -388,7 +416,7 @@ private slots:
     void randomInputNeverBreaksTheTest()
     {
         const quint32 seed = qEnvironmentVariableIsSet("SOAK_SEED")
-                                 ? quint32(qEnvironmentVariableIntValue("SOAK_SEED"))
+                                 ? qEnvironmentVariable("SOAK_SEED").toUInt()
                                  : quint32(QDateTime::currentMSecsSinceEpoch());
         const int events =
             qEnvironmentVariableIsSet("SOAK_EVENTS") ? qEnvironmentVariableIntValue("SOAK_EVENTS") : 20000;
