@@ -1,0 +1,83 @@
+# Sourced by the desktop tests: a virtual X display with a session bus, and the
+# whole test taken there as a person would, with the keyboard.
+# The caller sets $work (a scratch folder) and calls: start_display,
+# start_session CMD..., take_whole_test, wait_program.
+
+for tool in Xvfb xdotool dbus-run-session; do
+    command -v "$tool" >/dev/null || { echo "missing tool: $tool (run scripts/setup.sh --tests)" >&2; exit 1; }
+done
+
+xvfb_pid=
+session_pid=
+cleanup() {
+    # The session's group: the bus daemon and whatever runs the program.
+    [ -n "$session_pid" ] && kill -- -"$session_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+start_display() {
+    # The real display, whatever platform the other tests use.
+    export QT_QPA_PLATFORM=xcb
+    # A desktop session has its own runtime directory; without one Qt makes one.
+    export XDG_RUNTIME_DIR=$work/runtime
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    exec 3>"$work/display"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    exec 3>&-
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    display=$(cat "$work/display")
+    export DISPLAY=:$display
+}
+
+# Runs CMD in a new session with its own bus; the bus address goes to $work/bus.
+start_session() {
+    setsid dbus-run-session -- bash -c 'echo "$DBUS_SESSION_BUS_ADDRESS" > "$0/bus"; shift; exec "$@"' \
+        "$work" _ "$@" 2>"$work/session.log" &
+    session_pid=$!
+}
+
+wait_window() {
+    timeout 20 xdotool search --sync --onlyvisible --name "$1" >/dev/null ||
+        { echo "window '$1' did not show" >&2; exit 1; }
+}
+wait_gone() {
+    for _ in $(seq 200); do
+        xdotool search --onlyvisible --name "$1" >/dev/null || return 0
+        sleep 0.05
+    done
+    echo "window '$1' did not close" >&2
+    exit 1
+}
+key() { xdotool key --delay 30 "$@"; }
+
+take_whole_test() {
+    wait_window '^Тест по методике Смекала-Кучера$'
+    key Return                        # "Тест", the start screen's default button
+    wait_window '^Инструкция$'
+    key Return                        # "Ок"
+    wait_gone '^Инструкция$'
+    for _ in $(seq 30); do key 1 2; done
+    wait_window '^Результаты теста$'
+    key Return
+    wait_gone '^Результаты теста$'
+    key alt                           # the menu bar, "Файл", "Выход"
+    sleep 0.2
+    key Return
+    sleep 0.2
+    key Return
+}
+
+wait_program() {
+    if ! timeout 20 tail --pid="$session_pid" -f /dev/null; then
+        echo "the program did not end after Файл > Выход" >&2
+        exit 1
+    fi
+    if ! wait "$session_pid"; then
+        echo "the program failed:" >&2
+        cat "$work/session.log" >&2
+        exit 1
+    fi
+}
