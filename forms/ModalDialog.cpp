@@ -9,11 +9,13 @@ void TModalDialog::FixFrame()
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(size());
-    SizeLabelsToText(*this);
 }
 
 int TModalDialog::exec()
 {
+    // Laying out the captions waits until the dialog is first needed: it
+    // costs the start-up of the main window otherwise.
+    SizeLabelsToText(*this);
     CentreOnScreen(*this);
     return QDialog::exec();
 }

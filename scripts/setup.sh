@@ -4,12 +4,14 @@
 #   --tests    also what the tests use: a virtual display, xdotool, strace, a
 #              session bus, the desktop-entry and AppStream validators
 #   --package  also what building the Debian package needs
+#   --bench    also what the benchmarks need
 set -euo pipefail
 
 packages=(cmake g++ make qt6-base-dev libgtest-dev libgmock-dev fonts-liberation2 fontconfig)
 case "${1:-}" in
     --tests) packages+=(xvfb xauth xdotool strace dbus-daemon desktop-file-utils appstream) ;;
     --package) packages+=(dpkg-dev) ;;
+    --bench) packages+=(xvfb xauth dbus-daemon libbenchmark-dev pkg-config libxcb1-dev libxcb-damage0-dev) ;;
 esac
 
 missing=()

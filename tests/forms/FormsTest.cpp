@@ -511,18 +511,29 @@ private slots:
               resolved.pixelSize(), f->ui().Label1->width());
         QCOMPARE(resolved.pixelSize(), 11);
 
-        const QList<QWidget*> windows{f->main.get(), f->instr, f->results};
-        for (QWidget* window : windows) {
+        // Each window as it shows: the dialogs lay out their captions then.
+        auto labelsFit = [](QWidget* window) {
             for (QLabel* label : window->findChildren<QLabel*>()) {
-                QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
+                if (label->window() != window)
+                    continue; // a dialog's, checked when it shows
+                QVERIFY2(label->width() >= label->sizeHint().width(),
+                         qPrintable(QString("%1: %2 px of %3")
+                                        .arg(label->text())
+                                        .arg(label->width())
+                                        .arg(label->sizeHint().width())));
                 const QRect inWindow(label->mapTo(window, QPoint(0, 0)), label->size());
                 QVERIFY2(window->rect().contains(inWindow), qPrintable(label->text()));
             }
-        }
+        };
+        labelsFit(f->main.get());
+        OnModal([&](QDialog* d) {
+            labelsFit(d);
+            ClickOk(d);
+        });
+        Click(f->ui().Button4);
 
         // The question area has no scroll bars: every item must fit whole.
         QTextEdit* memo = f->ui().Memo1;
-        StartWithMouse();
         for (int i = 0; i < QuestCount; ++i) {
             ShowQuestion(*f->main, i);
             const qreal height = memo->document()->size().height();
@@ -534,6 +545,17 @@ private slots:
         QVERIFY(instruction->document()->size().height() <= instruction->viewport()->height());
         QCOMPARE(instruction->document()->blockCount(), 5);
         QVERIFY(instruction->toPlainText().split('\n').at(1).endsWith("каждый "));
+
+        for (int i = CurQuest; i < QuestCount; ++i) {
+            Click(Option(0));
+            if (i == QuestCount - 1)
+                OnModal([&](QDialog* d) {
+                    labelsFit(d);
+                    ClickOk(d);
+                });
+            Click(Option(1));
+        }
+        QVERIFY(f->OnStartScreen());
     }
 };
 
