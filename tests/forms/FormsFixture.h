@@ -16,6 +16,43 @@
 #include <functional>
 #include <memory>
 
+// Qt's warnings during a test; any is a failure of the test.
+inline QStringList& QtWarnings()
+{
+    static QStringList warnings;
+    return warnings;
+}
+
+inline void RecordWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtDebugMsg || type == QtInfoMsg) {
+        fprintf(stderr, "%s\n", qPrintable(message));
+        return;
+    }
+    // The offscreen platform has no window manager to hand size hints to.
+    if (message.contains("This plugin does not support"))
+        return;
+    QtWarnings() << message;
+}
+
+// The application as the program sets it up, for tests.
+inline void PrepareApplication()
+{
+    QApplication::setFont(FormFont());
+    // Closing the main window in a test must not end the test's event loops.
+    QApplication::setQuitOnLastWindowClosed(false);
+    qInstallMessageHandler(RecordWarnings);
+}
+
+// The question area's text for an item, as the flow writes it.
+inline QString JoinedLines(int item)
+{
+    QStringList lines;
+    for (const std::string& line : QuestionLines(item))
+        lines << QString::fromStdString(line);
+    return lines.join('\n');
+}
+
 // The three windows as the program makes them, fresh for each test.
 struct TFormsFixture {
     std::unique_ptr<TForm1> main;

@@ -13,28 +13,6 @@
 
 namespace {
 
-QStringList Warnings;
-
-void RecordWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type == QtDebugMsg || type == QtInfoMsg) {
-        fprintf(stderr, "%s\n", qPrintable(message));
-        return;
-    }
-    // The offscreen platform has no window manager to hand size hints to.
-    if (message.contains("This plugin does not support"))
-        return;
-    Warnings << message;
-}
-
-QString JoinedLines(int item)
-{
-    QStringList lines;
-    for (const std::string& line : QuestionLines(item))
-        lines << QString::fromStdString(line);
-    return lines.join('\n');
-}
-
 QRect Geometry(int x, int y, int w, int h)
 {
     return {x, y, w, h};
@@ -85,17 +63,11 @@ class FormsTest : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        QApplication::setFont(FormFont());
-        // Closing the main window in a test must not end the test's event loops.
-        QApplication::setQuitOnLastWindowClosed(false);
-        qInstallMessageHandler(RecordWarnings);
-    }
+    void initTestCase() { PrepareApplication(); }
 
     void init()
     {
-        Warnings.clear();
+        QtWarnings().clear();
         shownScores.clear();
         f = std::make_unique<TFormsFixture>();
         QVERIFY(QTest::qWaitForWindowExposed(f->main.get()));
@@ -104,7 +76,7 @@ private slots:
     void cleanup()
     {
         f.reset();
-        QVERIFY2(Warnings.isEmpty(), qPrintable(Warnings.join('\n')));
+        QVERIFY2(QtWarnings().isEmpty(), qPrintable(QtWarnings().join('\n')));
     }
 
     void startsOnTheStartScreen()

@@ -17,32 +17,6 @@
 #include <optional>
 #include <random>
 
-namespace {
-
-QStringList Warnings;
-
-void RecordWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type == QtDebugMsg || type == QtInfoMsg) {
-        fprintf(stderr, "%s\n", qPrintable(message));
-        return;
-    }
-    // The offscreen platform has no window manager to hand size hints to.
-    if (message.contains("This plugin does not support"))
-        return;
-    Warnings << message;
-}
-
-QString JoinedLines(int item)
-{
-    QStringList lines;
-    for (const std::string& line : QuestionLines(item))
-        lines << QString::fromStdString(line);
-    return lines.join('\n');
-}
-
-} // namespace
-
 class Soak : public QObject {
     Q_OBJECT
 
@@ -397,8 +371,8 @@ private:
         }
         if (changes > 1)
             return Fail(QString("one event gave %1 answers").arg(changes));
-        if (!Warnings.isEmpty())
-            return Fail("Qt warned: " + Warnings.join("; "));
+        if (!QtWarnings().isEmpty())
+            return Fail("Qt warned: " + QtWarnings().join("; "));
     }
 };
 
@@ -406,12 +380,7 @@ class SoakTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QApplication::setFont(FormFont());
-        QApplication::setQuitOnLastWindowClosed(false);
-        qInstallMessageHandler(RecordWarnings);
-    }
+    void initTestCase() { PrepareApplication(); }
 
     void randomInputNeverBreaksTheTest()
     {
