@@ -86,7 +86,8 @@ void TForm1::FormKeyPress(QKeyEvent* event)
 void TForm1::keyPressEvent(QKeyEvent* event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && ui->Panels->currentWidget() == ui->Panel2 && event->modifiers() == Qt::NoModifier) {
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (enter && plain && ui->Panels->currentWidget() == ui->Panel2) {
         if (!event->isAutoRepeat())
             ui->Button4->click(); // the start screen's default button
         return;

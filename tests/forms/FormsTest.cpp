@@ -168,7 +168,7 @@ private slots:
     void wholeTestWithTheKeys()
     {
         OnModal([](QDialog*) { Type(Qt::Key_Return); });
-        Type(Qt::Key_Return); // the start screen's default button
+        Type(Qt::Key_Enter, {}, Qt::KeypadModifier); // the start screen's default button
         QVERIFY(f->OnQuestionScreen());
         std::array<std::pair<int, int>, QuestCount> given{};
         for (int i = 0; i < QuestCount; ++i) {
