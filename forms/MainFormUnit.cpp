@@ -16,7 +16,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
     ui->setupUi(this);
     ui->N6->setSeparator(true);
     PlainTextLook(*ui->Memo1);
-    SizeLabelsToText(*this);
+    // The question screen's prompts are laid out when that screen first shows.
+    SizeLabelsToText(*ui->Panel2);
     // The menu bar sits above the 476 x 275 client area the screens are laid out in.
     resize(ui->Panels->minimumSize() + QSize(0, menuBar()->sizeHint().height()));
 
@@ -140,6 +141,7 @@ void TForm1::SetItemText(const std::vector<std::string>& Lines)
 
 void TForm1::ShowQuestionScreen()
 {
+    SizeLabelsToText(*ui->Panel1);
     ui->Panels->setCurrentWidget(ui->Panel1);
     // Focus on the text, not on an option: a stray Space or Enter then answers nothing.
     if (!ui->Panel1->isAncestorOf(focusWidget()))

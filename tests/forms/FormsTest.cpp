@@ -497,12 +497,12 @@ private slots:
                 QVERIFY2(window->rect().contains(inWindow), qPrintable(label->text()));
             }
         };
-        labelsFit(f->main.get());
         OnModal([&](QDialog* d) {
             labelsFit(d);
             ClickOk(d);
         });
         Click(f->ui().Button4);
+        labelsFit(f->main.get()); // both screens have shown now
 
         // The question area has no scroll bars: every item must fit whole.
         QTextEdit* memo = f->ui().Memo1;
