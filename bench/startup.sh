@@ -3,6 +3,8 @@
 # window with one label), from process start until its window is mapped and
 # painted on a virtual X display, and peak resident memory by then. Runs the
 # two in alternation and prints medians and their ratio.
+# With valgrind on the machine it also counts the instructions each executes
+# until painted (callgrind), a figure that does not move with the machine's load.
 # Usage: bench/startup.sh [RUNS]   (default 31)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,7 +33,17 @@ dbus-run-session -- bash -c '
     for _ in $(seq "$runs"); do
         "$probe" build-bench/orientation-test >>"$out/program"
         "$probe" build-bench/bench/floor-window >>"$out/floor"
-    done' _ "$probe" "$runs" "$work" 2>/dev/null
+    done
+    if command -v valgrind >/dev/null; then
+        for _ in 1 2 3; do
+            for prog in program:build-bench/orientation-test floor:build-bench/bench/floor-window; do
+                rm -f "$out/cg"
+                "$probe" valgrind --tool=callgrind --callgrind-out-file="$out/cg" "${prog#*:}" >/dev/null || true
+                sleep 0.5
+                sed -n "s/^totals: //p" "$out/cg" >>"$out/ir-${prog%%:*}"
+            done
+        done
+    fi' _ "$probe" "$runs" "$work" 2>/dev/null
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 quartiles() { sort -n | awk '{ v[NR] = $1 } END { printf "%s..%s", v[int(NR / 4) + 1], v[int(3 * NR / 4) + 1] }'; }
@@ -44,3 +56,9 @@ printf '%-22s %14s %16s %18s\n' \
 awk -v a="$p_ms" -v b="$f_ms" -v c="$p_kb" -v d="$f_kb" \
     'BEGIN { printf "%-22s %14.2f %16.2f\n", "ratio", a / b, c / d }'
 echo "(medians of $runs alternating runs each)"
+if [ -s "$work/ir-program" ] && [ -s "$work/ir-floor" ]; then
+    p_ir=$(median <"$work/ir-program"); f_ir=$(median <"$work/ir-floor")
+    awk -v a="$p_ir" -v b="$f_ir" 'BEGIN {
+        printf "instructions until painted (callgrind, median of 3): %.1f M against %.1f M, ratio %.3f\n",
+               a / 1e6, b / 1e6, a / b }'
+fi
