@@ -71,7 +71,9 @@ void ShowResults(TWindowEffects& W)
     }
 }
 
-bool CanChoose(int k)
+// Option k can be chosen now: an item is on screen and k is not the option
+// already taken as most.
+static bool CanChoose(int k)
 {
     if (!QuestionShown || k < 0 || k > 2)
         return false;

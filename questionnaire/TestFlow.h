@@ -39,10 +39,6 @@ void StartTest(TWindowEffects& W);
 void ShowQuestion(TWindowEffects& W, int Index);
 void ShowResults(TWindowEffects& W);
 
-// True when option k can be chosen now: an item is on screen and k is not
-// the option already taken as most.
-bool CanChoose(int k);
-
 // The handlers of the main window.
 void Button1Click(TWindowEffects& W, int Tag);
 void FormKeyPress(TWindowEffects& W, char32_t Key);
