@@ -5,11 +5,21 @@
 #              session bus, the desktop-entry and AppStream validators
 #   --package  also what building the Debian package needs
 #   --bench    also what the benchmarks need
+#   --windows  also what the Windows build needs: the mingw-w64 cross compiler,
+#              Debian's Qt source (deb-src entries are enabled for it), wixl,
+#              and Wine with a virtual display to test it
 set -euo pipefail
 
 packages=(cmake g++ make qt6-base-dev libgtest-dev libgmock-dev fonts-liberation2 fontconfig)
+# The Windows build and its tests (also part of --tests: the test command runs them).
+windows_packages=(g++-mingw-w64-x86-64-posix ninja-build dpkg-dev msitools wixl zip unzip imagemagick
+                  qt6-translations-l10n wine wine64 xvfb xauth xdotool openbox)
+need_qt_source=
 case "${1:-}" in
-    --tests) packages+=(xvfb xauth xdotool strace dbus-daemon desktop-file-utils appstream) ;;
+    --tests) packages+=(xvfb xauth xdotool strace dbus-daemon desktop-file-utils appstream
+                        "${windows_packages[@]}")
+             need_qt_source=1 ;;
+    --windows) packages+=("${windows_packages[@]}"); need_qt_source=1 ;;
     --package) packages+=(dpkg-dev) ;;
     --bench) packages+=(xvfb xauth dbus-daemon libbenchmark-dev pkg-config libxcb1-dev libxcb-damage0-dev) ;;
 esac
@@ -21,7 +31,13 @@ for p in "${packages[@]}"; do
     fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
+# Whether apt can fetch Debian's qt6-base source (`apt-get source qt6-base`).
+has_qt_source() { apt-cache showsrc qt6-base 2>/dev/null | grep -q '^Package: qt6-base$'; }
+if [ -n "$need_qt_source" ] && has_qt_source; then
+    need_qt_source=
+fi
+
+if [ ${#missing[@]} -eq 0 ] && [ -z "$need_qt_source" ]; then
     exit 0
 fi
 
@@ -36,15 +52,69 @@ if [ "$(id -u)" -eq 0 ]; then
 elif command -v sudo >/dev/null 2>&1; then
     as_root=(sudo)
 else
-    echo "Нужны пакеты: ${missing[*]}" >&2
+    echo "Нужны пакеты: ${missing[*]}${need_qt_source:+ и исходники qt6-base (записи deb-src)}" >&2
     echo "Установить их может только администратор (root), а sudo на этой машине нет." >&2
     echo "Попросите администратора выполнить:" >&2
     echo "  apt-get update && apt-get install -y ${missing[*]}" >&2
     exit 1
 fi
 
-echo "Устанавливаю недостающие пакеты: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
+
+# Source packages: the system's own Debian entries, copied with "Types: deb-src".
+# Only entries of Debian's own suites (signed by Debian's archive key or of this
+# release's suites); other vendors' repositories are left as they are.
+if [ -n "$need_qt_source" ]; then
+    codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+    src_list=/etc/apt/sources.list.d/orientation-test-deb-src
+    deb822=$({ cat /etc/apt/sources.list.d/*.sources 2>/dev/null || true; } | awk -v c="$codename" '
+        BEGIN { RS = ""; ORS = "\n\n" }
+        {
+            types = ""; suites = ""; signed = ""; enabled = "yes"
+            n = split($0, l, "\n")
+            for (i = 1; i <= n; i++) {
+                if (l[i] ~ /^Types:/) types = l[i]
+                if (l[i] ~ /^Suites:/) suites = l[i]
+                if (l[i] ~ /^Signed-By:/) signed = l[i]
+                if (l[i] ~ /^Enabled: *[Nn]o/) enabled = "no"
+            }
+            if (types !~ /[ \t]deb([ \t]|$)/ || enabled == "no") next
+            split(suites, s, /[ \t]+/)
+            if (signed !~ /debian-archive-keyring/ && (c == "" || index(s[2], c) != 1)) next
+            out = ""
+            for (i = 1; i <= n; i++) {
+                if (l[i] ~ /^#/) continue
+                out = out (l[i] ~ /^Types:/ ? "Types: deb-src" : l[i]) "\n"
+            }
+            printf "%s\n", out
+        }')
+    oneline=$({ cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null || true; } | awk -v c="$codename" '
+        $1 != "deb" { next }
+        {
+            i = 2
+            opts = ""
+            if ($2 ~ /^\[/) { while ($i !~ /\]$/) { opts = opts " " $i; i++ } opts = opts " " $i; i++ }
+            suite = $(i + 1)
+            if (opts !~ /debian-archive-keyring/ && (c == "" || index(suite, c) != 1)) next
+            sub(/^deb/, "deb-src"); print
+        }')
+    if [ -z "$deb822$oneline" ]; then
+        echo "Не нашлось записей Debian в /etc/apt/sources.list*, из которых взять исходники qt6-base." >&2
+        echo "Добавьте записи deb-src вручную (man sources.list) и выполните: apt-get update && apt-get source qt6-base" >&2
+        exit 1
+    fi
+    echo "Включаю исходные пакеты Debian (deb-src) для сборки Qt под Windows: $src_list.*"
+    [ -n "$deb822" ] && printf '%s\n' "$deb822" | "${as_root[@]}" tee "$src_list.sources" >/dev/null
+    [ -n "$oneline" ] && printf '%s\n' "$oneline" | "${as_root[@]}" tee "$src_list.list" >/dev/null
+    if ! "${as_root[@]}" apt-get update -q || ! has_qt_source; then
+        echo "Исходники qt6-base недоступны и после включения deb-src ($src_list.*)." >&2
+        echo "Проверьте доступ к репозиторию и выполните: sudo apt-get update && apt-cache showsrc qt6-base" >&2
+        exit 1
+    fi
+fi
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Устанавливаю недостающие пакеты: ${missing[*]}"
 if ! "${as_root[@]}" apt-get update -q || ! "${as_root[@]}" apt-get install -y -q "${missing[@]}"; then
     echo "Не удалось установить: ${missing[*]}" >&2
     echo "Проверьте доступ к репозиторию пакетов и права администратора, затем выполните:" >&2

@@ -52,15 +52,21 @@ wait_gone() {
     exit 1
 }
 key() { xdotool key --delay 30 "$@"; }
+# A caller may define shown NAME, called as each screen of the test shows.
+step() { declare -F shown >/dev/null && shown "$1" || true; }
 
 take_whole_test() {
     wait_window '^Тест по методике Смекала-Кучера$'
+    step start
     key Return                        # "Тест", the start screen's default button
     wait_window '^Инструкция$'
+    step instruction
     key Return                        # "Ок"
     wait_gone '^Инструкция$'
+    step item
     for _ in $(seq 30); do key 1 2; done
     wait_window '^Результаты теста$'
+    step results
     key Return
     wait_gone '^Результаты теста$'
     key alt                           # the menu bar, "Файл", "Выход"

@@ -1,0 +1,23 @@
+# Sourced by the Wine tests (WINEPREFIX set): the prefix, made once under a
+# lock; complete once its stamp is written, a half-made one is made again.
+for tool in wine wineboot wineserver flock; do
+    command -v "$tool" >/dev/null || { echo "missing tool: $tool (run scripts/setup.sh --windows)" >&2; exit 1; }
+done
+export WINEDEBUG=${WINEDEBUG:--all}
+# No Mono or Gecko: the prefix is made offline and nothing here needs them. No
+# menu builder: it would write the Start menu's entries into the host's desktop.
+export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
+
+make_wine_prefix() {
+    [ -f "$WINEPREFIX/.made" ] && return 0
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    exec 8>"$WINEPREFIX.lock"
+    flock 8
+    if [ ! -f "$WINEPREFIX/.made" ]; then
+        rm -rf "$WINEPREFIX"
+        DISPLAY= wineboot --init >/dev/null 2>&1 || { echo "wineboot --init failed for $WINEPREFIX" >&2; exit 1; }
+        wineserver --wait
+        touch "$WINEPREFIX/.made"
+    fi
+    exec 8>&-
+}

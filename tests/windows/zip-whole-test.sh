@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# The portable folder from the ZIP, as a psychologist unpacks it: nothing in it
+# but the program, its DLLs and plugins, Qt's Russian texts and the licences;
+# every DLL any of its binaries imports is in it or is Windows' own. Under Wine
+# on an X display the whole test is taken with real keys; the program ends
+# with 0 and the folder is unchanged afterwards.
+# Usage: zip-whole-test.sh ZIP SYSTEM-DLL-LIST OBJDUMP
+set -euo pipefail
+zip=$1 system_dlls=$2 objdump=$3
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+source "$here/../desktop/session.sh"
+export WINEPREFIX=$work/wineprefix
+source "$here/wine-common.sh"
+trap 'wineserver -k 2>/dev/null || true; cleanup' EXIT
+fail() { echo "$1" >&2; exit 1; }
+
+mkdir "$work/usb"
+unzip -q "$zip" -d "$work/usb"
+name=$(basename "$zip" .zip)
+folder=$work/usb/$name
+[ "$(ls "$work/usb")" = "$name" ] || fail "the ZIP holds more than the folder $name: $(ls "$work/usb")"
+
+# Nothing else in the folder.
+unexpected=$(cd "$folder" && find . -type f | sed 's|^\./||' |
+    grep -Ev '^(orientation-test\.exe|[^/]+\.dll|platforms/qwindows\.dll|styles/qwindowsvistastyle\.dll|translations/qtbase_ru\.qm|licenses/.+)$' || true)
+[ -z "$unexpected" ] || fail "files that the folder should not have: $unexpected"
+for f in orientation-test.exe platforms/qwindows.dll styles/qwindowsvistastyle.dll translations/qtbase_ru.qm \
+         licenses/GPL-3.0.txt licenses/qt/LGPL-3.0-only.txt licenses/gcc-runtime.txt licenses/mingw-w64-runtime.txt; do
+    [ -f "$folder/$f" ] || fail "missing from the folder: $f"
+done
+
+"$objdump" -p "$folder/orientation-test.exe" | grep -q 'Subsystem.*(Windows GUI)' ||
+    fail "orientation-test.exe is not a GUI program: it would open a console window"
+shipped=$(cd "$folder" && find . -maxdepth 1 -iname '*.dll' -printf '%f\n' | tr 'A-Z' 'a-z')
+system=$(grep -v '^#' "$system_dlls" | tr 'A-Z' 'a-z')
+while IFS= read -r binary; do
+    if "$objdump" -h "$binary" | grep -q '\.debug_'; then
+        fail "not stripped: ${binary#"$folder"/}"
+    fi
+    for dll in $("$objdump" -p "$binary" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z'); do
+        grep -qxF "$dll" <<<"$shipped" || grep -qxF "$dll" <<<"$system" || [[ $dll == api-ms-win-* ]] ||
+            fail "${binary#"$folder"/} imports $dll, which is neither in the folder nor Windows' own"
+    done
+done < <(find "$folder" -type f \( -iname '*.exe' -o -iname '*.dll' \))
+
+snapshot() { (cd "$folder" && find . -printf '%y %p\n' | sort && find . -type f -exec sha256sum {} + | sort); }
+snapshot >"$work/before"
+
+make_wine_prefix
+start_display
+# WINE_SCREENSHOTS=DIR keeps a picture of each screen, to look at.
+if [ -n "${WINE_SCREENSHOTS:-}" ]; then
+    shown() { sleep 0.5; import -window root "$WINE_SCREENSHOTS/$1.png"; }
+fi
+start_session wine "$folder/orientation-test.exe"
+take_whole_test
+wait_program
+wineserver --wait
+
+snapshot >"$work/after"
+diff "$work/before" "$work/after" >&2 || fail "the program changed its own folder"
