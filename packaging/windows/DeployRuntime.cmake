@@ -1,20 +1,44 @@
 # Install step: the plugins, then every DLL that the program or a plugin
-# imports, found in DEPLOY_DIRS, recursively; Windows' own DLLs (the list in
-# DEPLOY_SYSTEM_DLLS) stay out, and an import that is neither is an error.
-set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
-set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
-set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND ${DEPLOY_OBJDUMP})
-
+# imports, found in DEPLOY_DIRS, and what those import in turn; Windows' own
+# DLLs (the list in DEPLOY_SYSTEM_DLLS) stay out, an import that is neither is
+# an error.
+cmake_policy(VERSION 3.22)
 file(STRINGS ${DEPLOY_SYSTEM_DLLS} system_dlls REGEX "^[^#]")
-set(system_regexes "^api-ms-win-.*" "^ext-ms-.*")
-foreach(dll ${system_dlls})
-    string(TOLOWER "${dll}" dll)
-    string(REPLACE "." "\\." dll "${dll}")
-    list(APPEND system_regexes "^${dll}$")
+string(TOLOWER "${system_dlls}" system_dlls)
+
+# Windows matches DLL names without case; the folders here are Linux ones.
+set(available_names)
+set(available_paths)
+foreach(dir ${DEPLOY_DIRS})
+    file(GLOB dlls ${dir}/*.dll)
+    foreach(dll ${dlls})
+        get_filename_component(name ${dll} NAME)
+        string(TOLOWER ${name} name)
+        if(NOT name IN_LIST available_names)
+            list(APPEND available_names ${name})
+            list(APPEND available_paths ${dll})
+        endif()
+    endforeach()
 endforeach()
 
+function(imports_of binary out)
+    execute_process(COMMAND ${DEPLOY_OBJDUMP} -p ${binary} OUTPUT_VARIABLE dump RESULT_VARIABLE failed)
+    if(failed)
+        message(FATAL_ERROR "objdump -p failed on ${binary}")
+    endif()
+    string(REGEX MATCHALL "DLL Name: [^\n]+" lines "${dump}")
+    set(names)
+    foreach(line ${lines})
+        string(REGEX REPLACE "DLL Name: " "" name "${line}")
+        string(STRIP "${name}" name)
+        string(TOLOWER "${name}" name)
+        list(APPEND names ${name})
+    endforeach()
+    set(${out} ${names} PARENT_SCOPE)
+endfunction()
+
 set(installed)
-set(plugin_files)
+set(queue ${DEPLOY_PROGRAM})
 foreach(entry ${DEPLOY_PLUGINS})
     string(REPLACE "=" ";" entry "${entry}")
     list(GET entry 0 dir)
@@ -22,28 +46,31 @@ foreach(entry ${DEPLOY_PLUGINS})
     file(INSTALL ${plugin} DESTINATION ${CMAKE_INSTALL_PREFIX}/${dir})
     get_filename_component(name ${plugin} NAME)
     list(APPEND installed ${CMAKE_INSTALL_PREFIX}/${dir}/${name})
-    list(APPEND plugin_files ${plugin})
+    list(APPEND queue ${plugin})
 endforeach()
 
-file(GET_RUNTIME_DEPENDENCIES
-     EXECUTABLES ${DEPLOY_PROGRAM}
-     LIBRARIES ${plugin_files}
-     DIRECTORIES ${DEPLOY_DIRS}
-     PRE_EXCLUDE_REGEXES ${system_regexes}
-     RESOLVED_DEPENDENCIES_VAR found
-     UNRESOLVED_DEPENDENCIES_VAR missing
-     CONFLICTING_DEPENDENCIES_PREFIX conflict)
-if(missing)
-    message(FATAL_ERROR "DLLs imported but neither found in ${DEPLOY_DIRS} nor in ${DEPLOY_SYSTEM_DLLS}: ${missing}")
-endif()
-if(conflict_FILENAMES)
-    message(FATAL_ERROR "DLLs found in more than one place: ${conflict_FILENAMES}")
-endif()
-foreach(dll ${found})
-    file(INSTALL ${dll} DESTINATION ${CMAKE_INSTALL_PREFIX})
-    get_filename_component(name ${dll} NAME)
-    list(APPEND installed ${CMAKE_INSTALL_PREFIX}/${name})
-endforeach()
+set(shipped)
+while(queue)
+    list(POP_FRONT queue binary)
+    imports_of(${binary} names)
+    foreach(name ${names})
+        if(name IN_LIST shipped OR name IN_LIST system_dlls OR name MATCHES "^(api-ms-win-|ext-ms-)")
+            continue()
+        endif()
+        list(FIND available_names ${name} index)
+        if(index EQUAL -1)
+            get_filename_component(importer ${binary} NAME)
+            message(FATAL_ERROR "${importer} imports ${name}, which is neither in ${DEPLOY_DIRS} "
+                                "nor one of Windows' own DLLs (${DEPLOY_SYSTEM_DLLS})")
+        endif()
+        list(GET available_paths ${index} dll)
+        list(APPEND shipped ${name})
+        list(APPEND queue ${dll})
+        file(INSTALL ${dll} DESTINATION ${CMAKE_INSTALL_PREFIX})
+        get_filename_component(file ${dll} NAME)
+        list(APPEND installed ${CMAKE_INSTALL_PREFIX}/${file})
+    endforeach()
+endwhile()
 
 if(CMAKE_INSTALL_DO_STRIP)
     foreach(file ${installed})

@@ -1,5 +1,6 @@
 # `windows-packages`: the portable folder installed (stripped) from BUILD_DIR,
 # then the ZIP of it and the MSI of it. Each appears only when made whole.
+cmake_policy(VERSION 3.22)
 set(stage ${BUILD_DIR}/stage)
 set(zip ${BUILD_DIR}/${NAME}.zip)
 set(msi ${BUILD_DIR}/${NAME}.msi)
@@ -27,9 +28,13 @@ run("wixl-heat"
                       --var var.SourceDir --win64
     WORKING_DIRECTORY ${stage}
     OUTPUT_FILE ${stage}/files.wxs)
+# wixl takes the files' paths relative to where it runs.
+file(COPY ${ICON} DESTINATION ${stage})
+get_filename_component(icon ${ICON} NAME)
 run("wixl"
-    COMMAND wixl --arch x64 -D SourceDir=${stage}/${NAME} -D Version=${VERSION} -D Icon=${ICON}
-                 -o ${msi}.part ${WXS} ${stage}/files.wxs)
+    COMMAND wixl --arch x64 -D SourceDir=${NAME} -D Win64=yes -D Version=${VERSION} -D Icon=${icon}
+                 -o ${msi}.part ${WXS} files.wxs
+    WORKING_DIRECTORY ${stage})
 file(RENAME ${msi}.part ${msi})
 message(STATUS "ZIP: ${zip}")
 message(STATUS "MSI: ${msi}")

@@ -17,6 +17,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# screen_size (WxHxD) may be set by the caller.
 start_display() {
     # The real display, whatever platform the other tests use.
     export QT_QPA_PLATFORM=xcb
@@ -24,7 +25,7 @@ start_display() {
     export XDG_RUNTIME_DIR=$work/runtime
     mkdir -m 700 "$XDG_RUNTIME_DIR"
     exec 3>"$work/display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${screen_size:-1024x768x24}" -nolisten tcp >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     exec 3>&-
     for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done

@@ -10,17 +10,46 @@
 #include "ui_ResultFormUnit.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 
+#include <QRegularExpression>
+
 #include <functional>
 #include <memory>
+
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
 
 // Qt's warnings during a test; any is a failure of the test.
 inline QStringList& QtWarnings()
 {
     static QStringList warnings;
     return warnings;
+}
+
+// Wine, known by the export that only its ntdll has.
+inline bool UnderWine()
+{
+#ifdef Q_OS_WIN
+    static const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    return wine;
+#else
+    return false;
+#endif
+}
+
+// Warnings about what Wine lacks, not about the program; only under Wine.
+inline bool WineOnlyWarning(const QString& message)
+{
+    // Wine 8 refuses the per-monitor v2 DPI context, so Qt falls back to
+    // per-monitor v1 and asks for each top-level window's frame to scale:
+    // Wine's EnableNonClientDpiScaling is a stub that fails with 120.
+    static const QRegularExpression nonClientDpi(
+        R"(^EnableNonClientDpiScaling\(\) failed for HWND 0x[0-9a-f]+ \(120\) \(Call not implemented\.\)$)");
+    return UnderWine() && nonClientDpi.match(message).hasMatch();
 }
 
 inline void RecordWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
@@ -31,6 +60,8 @@ inline void RecordWarnings(QtMsgType type, const QMessageLogContext&, const QStr
     }
     // The offscreen platform has no window manager to hand size hints to.
     if (message.contains("This plugin does not support"))
+        return;
+    if (WineOnlyWarning(message))
         return;
     QtWarnings() << message;
 }
@@ -87,22 +118,30 @@ struct TFormsFixture {
 
 // Runs `act` on the modal dialog as soon as it is open and has the keyboard:
 // the test's click or key that opens it does not return until it closes.
+// The window system may take its time to hand the dialog the keyboard (Wine
+// does when another window has it); one that never gets it fails the test
+// and is closed, so that the test ends instead of waiting in the dialog.
 inline void OnModal(std::function<void(QDialog*)> act)
 {
     auto* timer = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, act] {
+    auto waited = std::make_shared<QElapsedTimer>();
+    waited->start();
+    QObject::connect(timer, &QTimer::timeout, [timer, waited, act] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (dialog && QApplication::activeWindow() == dialog) {
             timer->stop();
             timer->deleteLater();
             act(dialog);
-        } else if (++*tries > 1000) {
+        } else if (waited->hasExpired(10000)) {
             timer->stop();
             timer->deleteLater();
+            QtWarnings() << (dialog ? QString("the dialog '%1' did not get the keyboard in 10 s").arg(dialog->windowTitle())
+                                    : QString("no dialog opened in 10 s"));
+            if (dialog)
+                dialog->reject();
         }
     });
-    timer->start(0);
+    timer->start(1);
 }
 
 inline void ClickOk(QDialog* dialog)

@@ -12,7 +12,7 @@ work=$(mktemp -d)
 source "$here/../desktop/session.sh"
 export WINEPREFIX=$work/wineprefix
 source "$here/wine-common.sh"
-trap 'wineserver -k 2>/dev/null || true; cleanup' EXIT
+trap wine_cleanup EXIT
 fail() { echo "$1" >&2; exit 1; }
 
 program_dir="$WINEPREFIX/drive_c/Program Files/orientation-test"
@@ -35,6 +35,7 @@ wine reg query "$uninstall\\$code" /v UninstallString >/dev/null 2>&1 ||
     fail "the entry $code has no uninstall command"
 
 start_display
+start_window_manager
 start_session wine "$program_dir/orientation-test.exe"
 wait_window '^Тест по методике Смекала-Кучера$'
 key alt                               # Файл > Выход

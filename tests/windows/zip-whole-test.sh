@@ -12,7 +12,7 @@ work=$(mktemp -d)
 source "$here/../desktop/session.sh"
 export WINEPREFIX=$work/wineprefix
 source "$here/wine-common.sh"
-trap 'wineserver -k 2>/dev/null || true; cleanup' EXIT
+trap wine_cleanup EXIT
 fail() { echo "$1" >&2; exit 1; }
 
 mkdir "$work/usb"
@@ -49,6 +49,7 @@ snapshot >"$work/before"
 
 make_wine_prefix
 start_display
+start_window_manager
 # WINE_SCREENSHOTS=DIR keeps a picture of each screen, to look at.
 if [ -n "${WINE_SCREENSHOTS:-}" ]; then
     shown() { sleep 0.5; import -window root "$WINE_SCREENSHOTS/$1.png"; }
