@@ -33,8 +33,18 @@ file(COPY ${ICON} DESTINATION ${stage})
 get_filename_component(icon ${ICON} NAME)
 run("wixl"
     COMMAND wixl --arch x64 -D SourceDir=${NAME} -D Win64=yes -D Version=${VERSION} -D Icon=${icon}
+                 -D ProductName=orientation-test -D Description=orientation-test
                  -o ${msi}.part ${WXS} files.wxs
     WORKING_DIRECTORY ${stage})
+# wixl leaves the database's code page neutral, which holds no Cyrillic (its
+# texts come out empty or fail): it gets Latin ones, then the database gets
+# Windows' Cyrillic code page and the Russian texts.
+file(WRITE ${stage}/_ForceCodepage.idt "\r\n\r\n1251\t_ForceCodepage\r\n")
+run("msibuild (code page)" COMMAND msibuild ${msi}.part -i ${stage}/_ForceCodepage.idt)
+run("msibuild (Russian texts)"
+    COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8 msibuild ${msi}.part
+            -q "UPDATE Property SET Value = '${PRODUCT_NAME}' WHERE Property = 'ProductName'"
+            -q "UPDATE Shortcut SET Name = '${PRODUCT_NAME}', Description = '${DESCRIPTION}' WHERE Shortcut = 'ProgramShortcut'")
 file(RENAME ${msi}.part ${msi})
 message(STATUS "ZIP: ${zip}")
 message(STATUS "MSI: ${msi}")

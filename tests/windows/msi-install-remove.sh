@@ -7,6 +7,7 @@
 # Usage: msi-install-remove.sh MSI
 set -euo pipefail
 msi=$1
+USER=${USER:-$(id -un)}
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 source "$here/../desktop/session.sh"
@@ -16,26 +17,31 @@ trap wine_cleanup EXIT
 fail() { echo "$1" >&2; exit 1; }
 
 program_dir="$WINEPREFIX/drive_c/Program Files/orientation-test"
-shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Тест по методике Смекала-Кучера.lnk"
+# The shortcut of a per-machine install: in the common Start menu on Windows;
+# Wine 8 puts it in the user's.
+shortcut_name='Start Menu/Programs/Тест по методике Смекала-Кучера.lnk'
+shortcuts=("$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/$shortcut_name"
+           "$WINEPREFIX/drive_c/users/$USER/AppData/Roaming/Microsoft/Windows/$shortcut_name")
 uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
-product_code() { msiinfo export "$1" Property | sed -n 's/^ProductCode\t\(.*\)\r\?$/\1/p'; }
+product_code() { msiinfo export "$1" Property | tr -d '\r' | sed -n 's/^ProductCode\t//p'; }
 registered() { wine reg query "$uninstall\\$1" >/dev/null 2>&1; }
 msiexec() { wine msiexec "$@" || fail "msiexec $* failed with $?"; }
 
 make_wine_prefix
+# One display for everything of this Wine session, the installer's windows too.
+start_display
+start_window_manager
 code=$(product_code "$msi")
 [ -n "$code" ] || fail "no ProductCode in $msi"
 
 msiexec /i "$msi" /qn
 [ -f "$program_dir/orientation-test.exe" ] || fail "not installed into $program_dir"
 [ -f "$program_dir/platforms/qwindows.dll" ] || fail "the platform plugin is not installed"
-[ -f "$shortcut" ] || fail "no Start-menu shortcut: $shortcut"
+[ -f "${shortcuts[0]}" ] || [ -f "${shortcuts[1]}" ] || fail "no Start-menu shortcut: ${shortcuts[*]}"
 registered "$code" || fail "no entry $code in the list of programs"
 wine reg query "$uninstall\\$code" /v UninstallString >/dev/null 2>&1 ||
     fail "the entry $code has no uninstall command"
 
-start_display
-start_window_manager
 start_session wine "$program_dir/orientation-test.exe"
 wait_window '^Тест по методике Смекала-Кучера$'
 key alt                               # Файл > Выход
@@ -45,11 +51,19 @@ sleep 0.2
 key Return
 wait_program
 
-# The same files as a newer version: it replaces the installed one.
+# The same files as a newer version, as the build would make it (a version, a
+# product code, a package code, and the version range of what it replaces):
+# it replaces the installed one.
 newer=$work/newer.msi
 cp "$msi" "$newer"
-msibuild "$newer" -q "UPDATE Property SET Value = '99.0.0' WHERE Property = 'ProductVersion'"
-msibuild "$newer" -q "UPDATE Property SET Value = '{00000000-0000-4000-8000-000000000099}' WHERE Property = 'ProductCode'"
+upgrade_code=$(msiinfo export "$msi" Property | tr -d '\r' | sed -n 's/^UpgradeCode\t//p')
+msibuild "$newer" \
+    -q "UPDATE Property SET Value = '99.0.0' WHERE Property = 'ProductVersion'" \
+    -q "UPDATE Property SET Value = '{00000000-0000-4000-8000-000000000099}' WHERE Property = 'ProductCode'" \
+    -q "DELETE FROM Upgrade" \
+    -q "INSERT INTO Upgrade (UpgradeCode, VersionMax, Attributes, ActionProperty) VALUES ('$upgrade_code', '99.0.0', 1, 'WIX_UPGRADE_DETECTED')" \
+    -q "INSERT INTO Upgrade (UpgradeCode, VersionMin, Attributes, ActionProperty) VALUES ('$upgrade_code', '99.0.0', 2, 'WIX_DOWNGRADE_DETECTED')" \
+    -s orientation-test orientation-test 'x64;1033' '{00000000-0000-4000-8000-000000000098}'
 msiexec /i "$newer" /qn
 registered '{00000000-0000-4000-8000-000000000099}' || fail "the newer version is not registered"
 ! registered "$code" || fail "the older version is still registered after the newer one was installed"
@@ -58,6 +72,6 @@ registered '{00000000-0000-4000-8000-000000000099}' || fail "the newer version i
 msiexec /x "$newer" /qn
 wineserver --wait
 [ ! -e "$program_dir" ] || fail "left in Program Files: $(find "$program_dir")"
-[ ! -e "$shortcut" ] || fail "the Start-menu shortcut is left"
+[ ! -e "${shortcuts[0]}" ] && [ ! -e "${shortcuts[1]}" ] || fail "the Start-menu shortcut is left"
 ! registered '{00000000-0000-4000-8000-000000000099}' || fail "the entry is left in the list of programs"
 ! wine reg query 'HKLM\Software\orientation-test' >/dev/null 2>&1 || fail "our registry key is left"

@@ -30,12 +30,12 @@ for f in orientation-test.exe platforms/qwindows.dll styles/qwindowsvistastyle.d
     [ -f "$folder/$f" ] || fail "missing from the folder: $f"
 done
 
-"$objdump" -p "$folder/orientation-test.exe" | grep -q 'Subsystem.*(Windows GUI)' ||
+grep -q 'Subsystem.*(Windows GUI)' <<<"$("$objdump" -p "$folder/orientation-test.exe")" ||
     fail "orientation-test.exe is not a GUI program: it would open a console window"
 shipped=$(cd "$folder" && find . -maxdepth 1 -iname '*.dll' -printf '%f\n' | tr 'A-Z' 'a-z')
 system=$(grep -v '^#' "$system_dlls" | tr 'A-Z' 'a-z')
 while IFS= read -r binary; do
-    if "$objdump" -h "$binary" | grep -q '\.debug_'; then
+    if grep -q '\.debug_' <<<"$("$objdump" -h "$binary")"; then
         fail "not stripped: ${binary#"$folder"/}"
     fi
     for dll in $("$objdump" -p "$binary" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z'); do
