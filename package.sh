@@ -1,8 +1,18 @@
 #!/usr/bin/env bash
 # Builds the Debian package and installs it. With --build-only it stops at the
-# package, whose path it prints.
+# package, whose path it prints. With --windows it builds the Windows ZIP and
+# MSI instead (and installs nothing).
 set -euo pipefail
 cd "$(dirname "$0")"
+
+if [ "${1:-}" = "--windows" ]; then
+    # The ZIP and the MSI for Windows, cross-built in build-windows/.
+    scripts/setup.sh --windows
+    scripts/windows-build.sh -DBUILD_TESTING=OFF
+    cmake --build build-windows --target windows-packages
+    echo "Для Windows: build-windows/orientation-test-*-windows-x64.zip и .msi"
+    exit 0
+fi
 
 scripts/setup.sh --package
 cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF

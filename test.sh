@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in the normal
-# build, once in a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+# build, once in a build with AddressSanitizer and UndefinedBehaviorSanitizer,
+# once cross-built for Windows under Wine (SKIP_WINDOWS=1 leaves that out).
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -17,3 +18,12 @@ ctest --test-dir build --output-on-failure --parallel "$jobs"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON
 cmake --build build-sanitize --parallel "$jobs"
 ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs"
+
+# Windows: Qt is cross-built once into the cache (minutes), then the program,
+# its tests, the ZIP and the MSI (tests/windows).
+if [ "${SKIP_WINDOWS:-}" = 1 ]; then
+    echo "SKIP_WINDOWS=1: the Windows build and its tests under Wine are left out." >&2
+else
+    scripts/windows-build.sh -DBUILD_TESTING=ON
+    ctest --test-dir build-windows --output-on-failure --parallel "$jobs"
+fi

@@ -9,8 +9,14 @@
 
 QFont FormFont()
 {
+#ifdef Q_OS_WIN
+    // Windows' own "MS Sans Serif" is a bitmap font of a few sizes, which does
+    // not scale with the screen: its outline twin of the same metrics does.
+    static const QStringList families{"Microsoft Sans Serif", "Arial", "Liberation Sans", "Arimo"};
+#else
     static const QStringList families{"MS Sans Serif", "Microsoft Sans Serif", "Arial", "Liberation Sans",
                                       "Arimo"};
+#endif
     QFont font;
     // Naming only a family the system has spares the font matcher's search for
     // substitutes of the missing ones, a tenth of the start-up.

@@ -6,18 +6,19 @@
 #   --package  also what building the Debian package needs
 #   --bench    also what the benchmarks need
 #   --windows  also what the Windows build needs: the mingw-w64 cross compiler,
-#              Debian's Qt source (deb-src entries are enabled for it), wixl,
-#              and Wine with a virtual display to test it
+#              Debian's Qt source (deb-src entries are enabled for it), wixl
 set -euo pipefail
 
 packages=(cmake g++ make qt6-base-dev libgtest-dev libgmock-dev fonts-liberation2 fontconfig)
-# The Windows build and its tests (also part of --tests: the test command runs them).
-windows_packages=(g++-mingw-w64-x86-64-posix ninja-build dpkg-dev msitools wixl zip unzip imagemagick
-                  qt6-translations-l10n wine wine64 xvfb xauth xdotool openbox)
+# The Windows build, and what its tests under Wine add (both part of --tests:
+# the test command runs them).
+windows_packages=(g++-mingw-w64-x86-64-posix ninja-build dpkg-dev msitools wixl zip imagemagick
+                  qt6-translations-l10n)
+windows_test_packages=(wine wine64 xvfb xauth xdotool openbox unzip)
 need_qt_source=
 case "${1:-}" in
     --tests) packages+=(xvfb xauth xdotool strace dbus-daemon desktop-file-utils appstream
-                        "${windows_packages[@]}")
+                        "${windows_packages[@]}" "${windows_test_packages[@]}")
              need_qt_source=1 ;;
     --windows) packages+=("${windows_packages[@]}"); need_qt_source=1 ;;
     --package) packages+=(dpkg-dev) ;;

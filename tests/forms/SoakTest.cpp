@@ -74,6 +74,7 @@ private:
     QWidget* busyModal = nullptr;
     QStringList history;
     std::optional<QPoint> secondClickAt;
+    bool firstClickClosedMenu = false;
 
     int Random(int from, int to) { return std::uniform_int_distribution<>(from, to)(rng); }
 
@@ -128,6 +129,11 @@ private:
             lastEvent = "second click of the double click";
             const QPoint pos = *secondClickAt;
             secondClickAt.reset();
+            // A first click that only closed a menu chose nothing; where the
+            // window system does not pass that click on (Windows), the second
+            // is the one that reaches the option.
+            if (firstClickClosedMenu)
+                mayChoose = OptionAt(pos);
             QTest::mousePress(f.main->windowHandle(), Qt::LeftButton, {}, pos);
             QTest::mouseRelease(f.main->windowHandle(), Qt::LeftButton, {}, pos);
         } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
@@ -266,6 +272,7 @@ private:
                 // The first click now, the second as the very next event, soon
                 // enough for the window system to make the pair a double click.
                 secondClickAt = pos;
+                firstClickClosedMenu = QApplication::activePopupWidget() != nullptr;
                 QTest::mouseClick(f.main->windowHandle(), Qt::LeftButton, {}, pos);
                 QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval - 50;
             } else {
