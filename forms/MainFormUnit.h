@@ -49,6 +49,7 @@ protected:
 private:
     void FormKeyPress(QKeyEvent* event);
     QPushButton* OptionButton(int k) const;
+    void FocusPrompt();
 };
 
 extern TForm1* Form1;
