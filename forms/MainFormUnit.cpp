@@ -187,6 +187,10 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 
 void TForm1::EnableOption(int k, bool Enabled)
 {
+    // Disabled with the focus, the option would hand it to the next one, and
+    // a screen reader would speak that before the prompt that takes it.
+    if (!Enabled && OptionButton(k)->hasFocus())
+        OptionButton(k)->clearFocus();
     OptionButton(k)->setEnabled(Enabled);
 }
 
@@ -209,7 +213,7 @@ void TForm1::ShowLeastPrompt()
             taken = OptionButton(k)->accessibleName();
     ui->Label2->setAccessibleName(ui->Label2->text() + ". Уже выбран вариант " + taken);
     ui->Label2->show();
-    FocusPrompt();
+    FocusPrompt(ui->Label2);
     ui->Label1->hide();
 }
 
@@ -218,11 +222,12 @@ void TForm1::ShowLeastPrompt()
 // screen reader speaks: the focus goes to the prompt on show, and the two
 // prompts never show together, so each choice moves it to another control.
 // It stays off the options, so a stray Space answers nothing.
-void TForm1::FocusPrompt()
+void TForm1::FocusPrompt(QLabel* prompt)
 {
     if (ui->Panels->currentWidget() != ui->Panel1)
         return;
-    QLabel* prompt = ui->Label1->isVisibleTo(ui->Panel1) ? ui->Label1 : ui->Label2;
+    if (!prompt)
+        prompt = ui->Label1->isVisibleTo(ui->Panel1) ? ui->Label1 : ui->Label2;
     if (!prompt->hasFocus())
         prompt->setFocus(Qt::OtherFocusReason);
 }

@@ -10,7 +10,7 @@ set -euo pipefail
 packages=(cmake g++ make qt6-base-dev libgtest-dev libgmock-dev fonts-liberation2 fontconfig)
 # The screen reader test: Orca, its speech server and the accessibility bus,
 # under a window manager.
-screen_reader=(orca speech-dispatcher at-spi2-core python3-pyatspi openbox procps)
+screen_reader=(orca speech-dispatcher speech-dispatcher-audio-plugins at-spi2-core python3-pyatspi openbox procps)
 case "${1:-}" in
     --tests) packages+=(xvfb xauth xdotool strace dbus-daemon desktop-file-utils appstream "${screen_reader[@]}") ;;
     --package) packages+=(dpkg-dev) ;;
