@@ -39,7 +39,10 @@ public:
 #endif
         return {};
     }
-    QAccessible::Role role() const override { return QAccessible::MenuItem; }
+    QAccessible::Role role() const override
+    {
+        return QAccessible::MenuItem;
+    }
     QAccessible::State state() const override
     {
         QAccessible::State s;
@@ -60,16 +63,25 @@ public:
     {
         return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
     }
-    QStringList actionNames() const override { return {toggleAction()}; }
+    QStringList actionNames() const override
+    {
+        return {toggleAction()};
+    }
     void doAction(const QString& name) override
     {
         if (name == toggleAction() || name == pressAction())
             Action()->trigger();
     }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+    QStringList keyBindingsForAction(const QString&) const override
+    {
+        return {};
+    }
 
 private:
-    QAction* Action() const { return static_cast<QAction*>(object()); }
+    QAction* Action() const
+    {
+        return static_cast<QAction*>(object());
+    }
     QMenu* menu;
 };
 
@@ -285,7 +297,8 @@ void TForm1::SetAdminChecked(bool Checked)
     QAccessible::updateAccessibility(&event);
     // The menu closes as the item toggles; the focus comes back to the start
     // button, and a screen reader speaks its description with it.
-    ui->Button4->setAccessibleDescription(Checked ? "Режим администратора включён" : "Режим администратора выключен");
+    ui->Button4->setAccessibleDescription(Checked ? "Режим администратора включён"
+                                                  : "Режим администратора выключен");
 }
 
 void TForm1::CloseMainWindow()
