@@ -16,6 +16,8 @@ done
 # Orca refuses to start beside another Orca of the same user.
 if pgrep -u "$(id -u)" -x orca >/dev/null; then
     echo "another Orca of this user is running; this test needs its own" >&2
+    # On a desktop that is the user's own reader; in CI nothing may skip.
+    [ "${CI:-}" = true ] && exit 1
     exit 77
 fi
 work=$(mktemp -d)
