@@ -8,6 +8,8 @@ TResultForm::TResultForm(QWidget* parent) : TModalDialog(parent), ui(std::make_u
 {
     ui->setupUi(this);
     FixFrame();
+    for (auto [caption, score] : ScoreRows())
+        caption->setBuddy(score);
 }
 
 TResultForm::~TResultForm() = default;
@@ -17,11 +19,22 @@ void TResultForm::SetScores(const QString& NS, const QString& VD, const QString&
     ui->Label4->setText(NS);
     ui->Label5->setText(VD);
     ui->Label6->setText(ND);
-    // Heard on its own, a number means nothing: name each score by its scale.
-    const std::pair<QLabel*, QLabel*> rows[] = {
-        {ui->Label1, ui->Label4}, {ui->Label2, ui->Label5}, {ui->Label3, ui->Label6}};
-    for (auto [caption, score] : rows) {
+    for (QLabel* score : {ui->Label4, ui->Label5, ui->Label6})
         score->adjustSize();
-        score->setAccessibleName(caption->text() + ": " + score->text());
-    }
+    // Each caption labels its score, so a screen reader takes the pair as one
+    // line, and the dialog says all three when it opens, each caption once.
+    setAccessibleDescription(ScoreLines().join(". "));
+}
+
+QStringList TResultForm::ScoreLines() const
+{
+    QStringList lines;
+    for (auto [caption, score] : ScoreRows())
+        lines << caption->text() + ": " + score->text();
+    return lines;
+}
+
+std::array<std::pair<QLabel*, QLabel*>, 3> TResultForm::ScoreRows() const
+{
+    return {{{ui->Label1, ui->Label4}, {ui->Label2, ui->Label5}, {ui->Label3, ui->Label6}}};
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, and only those that are missing.
-# Usage: scripts/setup.sh [--tests | --package]
+# Usage: scripts/setup.sh [--tests | --package | --bench | --windows]
 #   --tests    also what the tests use: a virtual display, xdotool, strace, a
-#              session bus, the desktop-entry and AppStream validators
+#              session bus, the desktop-entry and AppStream validators, Orca
 #   --package  also what building the Debian package needs
 #   --bench    also what the benchmarks need
 #   --windows  also what the Windows build needs: the mingw-w64 cross compiler,
@@ -10,6 +10,9 @@
 set -euo pipefail
 
 packages=(cmake g++ make qt6-base-dev libgtest-dev libgmock-dev fonts-liberation2 fontconfig)
+# The screen reader test: Orca, its speech server and the accessibility bus,
+# under a window manager.
+screen_reader=(orca speech-dispatcher speech-dispatcher-audio-plugins at-spi2-core python3-pyatspi openbox procps)
 # The Windows build, and what its tests under Wine add (both part of --tests:
 # the test command runs them).
 windows_packages=(g++-mingw-w64-x86-64-posix ninja-build dpkg-dev msitools wixl zip imagemagick
@@ -17,7 +20,7 @@ windows_packages=(g++-mingw-w64-x86-64-posix ninja-build dpkg-dev msitools wixl 
 windows_test_packages=(wine wine64 xvfb xauth xdotool openbox unzip)
 need_qt_source=
 case "${1:-}" in
-    --tests) packages+=(xvfb xauth xdotool strace dbus-daemon desktop-file-utils appstream
+    --tests) packages+=(xvfb xauth xdotool strace dbus-daemon desktop-file-utils appstream "${screen_reader[@]}"
                         "${windows_packages[@]}" "${windows_test_packages[@]}")
              need_qt_source=1 ;;
     --windows) packages+=("${windows_packages[@]}"); need_qt_source=1 ;;
