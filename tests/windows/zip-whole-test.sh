@@ -4,9 +4,9 @@
 # every DLL any of its binaries imports is in it or is Windows' own. Under Wine
 # on an X display the whole test is taken with real keys; the program ends
 # with 0 and the folder is unchanged afterwards.
-# Usage: zip-whole-test.sh ZIP SYSTEM-DLL-LIST OBJDUMP
+# Usage: zip-whole-test.sh ZIP SYSTEM-DLL-LIST OBJDUMP WINDRES
 set -euo pipefail
-zip=$1 system_dlls=$2 objdump=$3
+zip=$1 system_dlls=$2 objdump=$3 windres=$4
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 source "$here/../desktop/session.sh"
@@ -32,6 +32,14 @@ done
 
 grep -q 'Subsystem.*(Windows GUI)' <<<"$("$objdump" -p "$folder/orientation-test.exe")" ||
     fail "orientation-test.exe is not a GUI program: it would open a console window"
+# Its icon and Russian version information, as Explorer shows them.
+resources=$("$windres" -i "$folder/orientation-test.exe" -O rc)
+grep -q '"IDI_ICON1" 14 /\* RT_GROUP_ICON' <<<"$resources" || fail "orientation-test.exe has no icon"
+# "Тест по методике Смекала-Кучера" as windres writes it.
+grep -qF 'VALUE "ProductName", L"\x0422\x0435\x0441\x0442 \x043f\x043e' <<<"$resources" ||
+    fail "orientation-test.exe has no Russian product name"
+grep -q 'VALUE "ProductVersion", "[0-9]' <<<"$resources" || fail "orientation-test.exe has no version"
+
 shipped=$(cd "$folder" && find . -maxdepth 1 -iname '*.dll' -printf '%f\n' | tr 'A-Z' 'a-z')
 system=$(grep -v '^#' "$system_dlls" | tr 'A-Z' 'a-z')
 while IFS= read -r binary; do
