@@ -8,13 +8,7 @@
 set -euo pipefail
 msi=$1
 USER=${USER:-$(id -un)}
-here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-source "$here/../desktop/session.sh"
-export WINEPREFIX=$work/wineprefix
-source "$here/wine-common.sh"
-trap wine_cleanup EXIT
-fail() { echo "$1" >&2; exit 1; }
+source "$(dirname "$0")/fresh-prefix.sh"
 
 program_dir="$WINEPREFIX/drive_c/Program Files/orientation-test"
 # The shortcut of a per-machine install: in the common Start menu on Windows;

@@ -7,13 +7,7 @@
 # Usage: zip-whole-test.sh ZIP SYSTEM-DLL-LIST OBJDUMP WINDRES
 set -euo pipefail
 zip=$1 system_dlls=$2 objdump=$3 windres=$4
-here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-source "$here/../desktop/session.sh"
-export WINEPREFIX=$work/wineprefix
-source "$here/wine-common.sh"
-trap wine_cleanup EXIT
-fail() { echo "$1" >&2; exit 1; }
+source "$(dirname "$0")/fresh-prefix.sh"
 
 mkdir "$work/usb"
 unzip -q "$zip" -d "$work/usb"
