@@ -460,10 +460,18 @@ private slots:
     // what comes next; a focus on the way would be spoken first.
     void eachChoiceMovesTheFocusToThePromptOnce()
     {
-        // A screen reader hears of each widget that takes the focus.
+        // A screen reader hears of each widget that takes the focus. The focus
+        // that comes back when the window system gives the window back its
+        // activation (Wine takes it away for a moment after a dialog) is no move.
         QList<QObject*> focused;
-        QObject::connect(qApp, &QApplication::focusChanged, f->main.get(), [&](QWidget*, QWidget* now) {
-            if (now)
+        bool windowLeft = false;
+        QObject listening; // the connection ends with this test, before the window
+        QObject::connect(qApp, &QApplication::focusChanged, &listening, [&](QWidget* old, QWidget* now) {
+            if (!now)
+                windowLeft = !QApplication::activeWindow();
+            else if (std::exchange(windowLeft, false) && !old)
+                return;
+            else
                 focused << now;
         });
         auto takeFocusEvents = [&] { return std::exchange(focused, {}); };
