@@ -59,7 +59,8 @@ else
     echo "Нужны пакеты: ${missing[*]}${need_qt_source:+ и исходники qt6-base (записи deb-src)}" >&2
     echo "Установить их может только администратор (root), а sudo на этой машине нет." >&2
     echo "Попросите администратора выполнить:" >&2
-    echo "  apt-get update && apt-get install -y ${missing[*]}" >&2
+    [ ${#missing[@]} -eq 0 ] || echo "  apt-get update && apt-get install -y ${missing[*]}" >&2
+    [ -z "$need_qt_source" ] || echo "  $0 --windows   (от root: включит записи deb-src)" >&2
     exit 1
 fi
 
