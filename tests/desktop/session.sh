@@ -41,8 +41,14 @@ start_session() {
 }
 
 wait_window() {
-    timeout 20 xdotool search --sync --onlyvisible --name "$1" >/dev/null ||
-        { echo "window '$1' did not show" >&2; exit 1; }
+    # Asked again and again: xdotool gives up on a window that goes away while
+    # it looks (X error BadWindow), as Wine's short-lived windows do.
+    for _ in $(seq 200); do
+        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    echo "window '$1' did not show" >&2
+    exit 1
 }
 wait_gone() {
     for _ in $(seq 200); do
@@ -70,11 +76,28 @@ take_whole_test() {
     step results
     key Return
     wait_gone '^Результаты теста$'
-    key alt                           # the menu bar, "Файл", "Выход"
-    sleep 0.2
-    key Return
-    sleep 0.2
-    key Return
+    leave_by_menu
+}
+
+# Файл > Выход by keys: Alt to the menu bar, Enter opens "Файл", Enter takes
+# "Выход". A key that comes before the menu is open goes to the window instead
+# (Wine opens it late under load): then the keys again, once the window is back
+# as it was, until the program has ended or three tries are spent.
+leave_by_menu() {
+    for _ in 1 2 3; do
+        key alt
+        sleep 0.2
+        key Return
+        sleep 0.2
+        key Return
+        timeout 10 tail --pid="$session_pid" -f /dev/null && return 0
+        key Escape Escape             # a menu left open
+        # A Return that reached the start screen began a test: its instruction.
+        if xdotool search --onlyvisible --name '^Инструкция$' >/dev/null 2>&1; then
+            key Return
+            wait_gone '^Инструкция$'
+        fi
+    done
 }
 
 wait_program() {

@@ -38,11 +38,7 @@ wine reg query "$uninstall\\$code" /v UninstallString >/dev/null 2>&1 ||
 
 start_session wine "$program_dir/orientation-test.exe"
 wait_window '^Тест по методике Смекала-Кучера$'
-key alt                               # Файл > Выход
-sleep 0.2
-key Return
-sleep 0.2
-key Return
+leave_by_menu
 wait_program
 
 # The same files as a newer version, as the build would make it (a version, a
