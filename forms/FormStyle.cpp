@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QScreen>
 #include <QTextEdit>
+#include <QTranslator>
 
 QFont FormFont()
 {
@@ -44,4 +47,14 @@ void CentreOnScreen(QWidget& window)
     QRect frame = window.frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     window.move(frame.topLeft());
+}
+
+void LoadQtTranslation()
+{
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load("qtbase_ru", QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        translator->load("qtbase_ru", QCoreApplication::applicationDirPath() + "/translations"))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
 }

@@ -16,3 +16,7 @@ void PlainTextLook(QTextEdit& memo);
 void SizeLabelsToText(QWidget& form);
 
 void CentreOnScreen(QWidget& window);
+
+// Qt's own texts (context menus, key names) in Russian like the program's:
+// Qt's translation where Qt keeps it, else the one shipped beside the program.
+void LoadQtTranslation();

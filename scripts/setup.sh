@@ -8,6 +8,8 @@
 set -euo pipefail
 
 packages=(cmake g++ make qt6-base-dev libgtest-dev libgmock-dev fonts-liberation2 fontconfig)
+# Qt's own texts in Russian (context menus, key names), at run time.
+packages+=(qt6-translations-l10n)
 case "${1:-}" in
     --tests) packages+=(xvfb xauth xdotool strace dbus-daemon desktop-file-utils appstream) ;;
     --package) packages+=(dpkg-dev) ;;

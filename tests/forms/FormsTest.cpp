@@ -62,6 +62,22 @@ class FormsTest : public QObject {
         }
     }
 
+    // The captions of the standard menu a right click opens on `target`; Esc closes it.
+    static QStringList ContextMenuTexts(QWidget* target)
+    {
+        QWidget* window = target->window();
+        QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, target->mapTo(window, target->rect().center()));
+        if (!QTest::qWaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }))
+            return {};
+        QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QStringList texts;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator())
+                texts << a->text();
+        Type(Qt::Key_Escape);
+        return texts;
+    }
+
 private slots:
     void initTestCase() { PrepareApplication(); }
 
@@ -528,6 +544,23 @@ private slots:
             Click(Option(1));
         }
         QVERIFY(f->OnStartScreen());
+    }
+    void qtsOwnTextsAreRussian()
+    {
+        // The standard menu of a read-only text, its key names included.
+        const QStringList standard{"&Копировать\tCtrl+C", "Выделить всё\tCtrl+A"};
+        QStringList inInstruction;
+        OnModal([&](QDialog* d) {
+            inInstruction = ContextMenuTexts(f->instr->ui->Memo1);
+            ClickOk(d);
+        });
+        Click(f->ui().Button4);
+        QCOMPARE(inInstruction, standard);
+        QCOMPARE(ContextMenuTexts(f->ui().Memo1), standard);
+        QVERIFY(!QApplication::activePopupWidget());
+        // What a screen reader says it can do with a button.
+        QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(Option(0))->actionInterface();
+        QCOMPARE(actions->localizedActionName(QAccessibleActionInterface::pressAction()), QString("Нажать"));
     }
 };
 
