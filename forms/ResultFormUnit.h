@@ -2,7 +2,11 @@
 
 #include "ModalDialog.h"
 
+#include <array>
 #include <memory>
+#include <utility>
+
+class QLabel;
 
 namespace Ui {
 class TResultForm;
@@ -18,6 +22,13 @@ public:
     void SetScores(const QString& NS, const QString& VD, const QString& ND);
 
     std::unique_ptr<Ui::TResultForm> ui;
+
+private:
+    // "caption: score" for each scale, in the order НС, ВД, НД: what Ctrl+C copies.
+    QStringList ScoreLines() const;
+    // Each scale's caption and score label, in that order.
+    std::array<std::pair<QLabel*, QLabel*>, 3> Rows() const;
+    static QString ScoreLine(const QLabel& caption, const QLabel& score);
 };
 
 extern TResultForm* ResultForm;

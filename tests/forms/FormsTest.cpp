@@ -4,6 +4,7 @@
 #include "ScaleScore.h"
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -561,6 +562,24 @@ private slots:
         // What a screen reader says it can do with a button.
         QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(Option(0))->actionInterface();
         QCOMPARE(actions->localizedActionName(QAccessibleActionInterface::pressAction()), QString("Нажать"));
+    }
+    void ctrlCCopiesTheScoresAsText()
+    {
+        QGuiApplication::clipboard()->setText("before");
+        StartWithMouse();
+        for (int i = 0; i < QuestCount; ++i) {
+            Click(Option(KeyNS[i]));
+            if (i == QuestCount - 1)
+                OnModal([](QDialog* d) {
+                    Type(Qt::Key_C, QString(QChar(3)), Qt::ControlModifier);
+                    ClickOk(d);
+                });
+            Click(Option(KeyVD[i]));
+        }
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("Шкала направленности на себя (НС): 10\n"
+                                                               "Шкала направленности на взаимодействие (ВД): 1\n"
+                                                               "Шкала направленности на дело (НД): 7"));
+        QVERIFY(f->OnStartScreen());
     }
 };
 
