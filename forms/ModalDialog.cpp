@@ -3,12 +3,16 @@
 #include "FormStyle.h"
 
 #include <QKeyEvent>
+#include <QPushButton>
 
 void TModalDialog::FixFrame()
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(size());
+    // A focused button takes Enter before the dialog does.
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->installEventFilter(this);
 }
 
 int TModalDialog::exec()
@@ -22,9 +26,16 @@ int TModalDialog::exec()
 
 void TModalDialog::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape) {
+    if (event->key() == Qt::Key_Escape || IsRepeatedEnter(*event)) {
         event->accept();
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+bool TModalDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && IsRepeatedEnter(*static_cast<QKeyEvent*>(event)))
+        return true;
+    return QDialog::eventFilter(watched, event);
 }

@@ -79,6 +79,29 @@ class FormsTest : public QObject {
         return texts;
     }
 
+    // The auto-repeat of a held Enter, main and keypad keys, to what has the keyboard.
+    static void HoldEnter()
+    {
+        for (int i = 0; i < 3; ++i) {
+            SendKey(KeyWindow(), Qt::Key_Return, "\r", Qt::NoModifier, true);
+            SendKey(KeyWindow(), Qt::Key_Enter, "\r", Qt::KeypadModifier, true);
+        }
+    }
+
+    // Holds Enter on the open dialog with the text and then "Ок" focused; a fresh
+    // press then closes it. Returns whether the dialog stood through the repeats.
+    static bool OutlastsAHeldEnter(QDialog* d)
+    {
+        bool stood = true;
+        for (int focus = 0; focus < 2; ++focus) {
+            HoldEnter();
+            stood = stood && d->isVisible();
+            Type(Qt::Key_Tab);
+        }
+        Type(Qt::Key_Return);
+        return stood && !d->isVisible();
+    }
+
 private slots:
     void initTestCase() { PrepareApplication(); }
 
@@ -580,6 +603,89 @@ private slots:
                                                                "Шкала направленности на взаимодействие (ВД): 1\n"
                                                                "Шкала направленности на дело (НД): 7"));
         QVERIFY(f->OnStartScreen());
+    }
+    void heldEnterNeitherClosesADialogNorStartsATest()
+    {
+        // In administrator mode a wrong start shows no dialog for the test to wait on.
+        QSignalSpy started(f->ui().Button4, &QPushButton::clicked);
+        QCOMPARE(QApplication::focusWidget(), f->ui().Button4);
+        f->ui().N7->trigger();
+        HoldEnter();
+        QCOMPARE(started.count(), 0);
+        f->ui().N7->trigger();
+
+        bool stood = false;
+        OnModal([&](QDialog* d) { stood = OutlastsAHeldEnter(d); });
+        Type(Qt::Key_Return);
+        QVERIFY(stood);
+        QCOMPARE(started.count(), 1);
+        QVERIFY(f->OnQuestionScreen());
+
+        for (int i = 0; i < QuestCount; ++i) {
+            Click(Option(0));
+            if (i == QuestCount - 1)
+                OnModal([&](QDialog* d) { stood = OutlastsAHeldEnter(d); });
+            Click(Option(1));
+        }
+        QVERIFY(stood);
+        QVERIFY(f->OnStartScreen());
+        QCOMPARE(f->main->focusWidget(), f->ui().Button4);
+        f->ui().N7->trigger();
+        HoldEnter(); // the repeats after the press that closed the results
+        QCOMPARE(started.count(), 1);
+        QVERIFY(f->OnStartScreen());
+    }
+    void digitsAfterAnAltTapAreTheMenus()
+    {
+        StartWithMouse();
+        QMenuBar* bar = f->main->menuBar();
+        TypeDigit(0);
+        QCOMPARE(int(Answers[0].Most), 0);
+
+        // A tap of Alt arms the menu bar, no menu opens: digits are the menu's until Esc…
+        Type(Qt::Key_Alt);
+        QVERIFY(bar->hasFocus());
+        QVERIFY(!QApplication::activePopupWidget());
+        TypeDigit(1);
+        QCOMPARE(CurQuest, 0);
+        Type(Qt::Key_Escape);
+        TypeDigit(1);
+        QCOMPARE(CurQuest, 1);
+
+        // … or until a click.
+        Type(Qt::Key_Alt);
+        TypeDigit(2);
+        QVERIFY(ChoosingMost);
+        Click(f->ui().Memo1);
+        TypeDigit(2);
+        QCOMPARE(int(Answers[1].Most), 2);
+
+        // Esc in a menu the armed bar opened goes back to the bar, a second Esc leaves it.
+        Type(Qt::Key_Alt);
+        Type(Qt::Key_Return);
+        QCOMPARE(QApplication::activePopupWidget(), f->ui().N1);
+        Type(Qt::Key_Escape);
+        QVERIFY(!QApplication::activePopupWidget());
+        TypeDigit(0);
+        QCOMPARE(CurQuest, 1);
+        Type(Qt::Key_Escape);
+        TypeDigit(0);
+        QCOMPARE(CurQuest, 2);
+
+        // A menu closed by a click, or by its item, gives the digits back at once.
+        Type(Qt::Key(U'Т'), "т", Qt::AltModifier);
+        QTRY_COMPARE(QApplication::activePopupWidget(), f->ui().N2);
+        Click(f->ui().Memo1);
+        QVERIFY(!QApplication::activePopupWidget());
+        TypeDigit(1);
+        QVERIFY(!ChoosingMost);
+        OnModal(ClickOk);
+        Type(Qt::Key(U'Т'), "т", Qt::AltModifier);
+        QTRY_COMPARE(QApplication::activePopupWidget(), f->ui().N2);
+        Type(Qt::Key(U'П'), "п"); // "Показать инструкцию"
+        QVERIFY(!f->instr->isVisible());
+        TypeDigit(0);
+        QCOMPARE(CurQuest, 3);
     }
 };
 
