@@ -40,6 +40,41 @@ void SizeLabelsToText(QWidget& form)
         label->adjustSize();
 }
 
+namespace {
+
+bool FrameKnown(const QWidget& window)
+{
+    return window.frameGeometry() != window.geometry();
+}
+
+// The frame is known once the platform window exists (as it shows), and under
+// an X11 window manager only once that has framed it: the first centring could
+// not count it. Centres once more as soon as it is known, before the window is
+// drawn.
+class TCentreWhenFramed : public QObject {
+public:
+    explicit TCentreWhenFramed(QWidget& window) : QObject(&window)
+    {
+        setObjectName(Name);
+        window.installEventFilter(this);
+    }
+    static constexpr const char* Name = "centre when framed";
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* window = static_cast<QWidget*>(watched);
+        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && FrameKnown(*window)) {
+            window->removeEventFilter(this);
+            deleteLater();
+            CentreOnScreen(*window);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
 void CentreOnScreen(QWidget& window)
 {
     const QScreen* screen = window.screen();
@@ -48,6 +83,8 @@ void CentreOnScreen(QWidget& window)
     QRect frame = window.frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     window.move(frame.topLeft());
+    if (!FrameKnown(window) && !window.findChild<QObject*>(TCentreWhenFramed::Name, Qt::FindDirectChildrenOnly))
+        new TCentreWhenFramed(window);
 }
 
 bool IsRepeatedEnter(const QKeyEvent& event)

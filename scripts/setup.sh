@@ -15,6 +15,10 @@ case "${1:-}" in
     --package) packages+=(dpkg-dev) ;;
     --bench) packages+=(xvfb xauth dbus-daemon libbenchmark-dev pkg-config libxcb1-dev libxcb-damage0-dev) ;;
 esac
+# Tests on a real window manager (openbox), and of the Debian package (lintian).
+if [ "${1:-}" = --tests ]; then
+    packages+=(openbox x11-utils lintian dpkg-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
