@@ -687,6 +687,65 @@ private slots:
         TypeDigit(0);
         QCOMPARE(CurQuest, 3);
     }
+    void everyCaptionIsTheDesignedText_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("control"); // empty: the window's title
+        QTest::addColumn<QString>("text");
+        const QString main = "TForm1", instr = "TForm2", results = "TResultForm";
+        QTest::newRow("main window") << main << "" << "Тест по методике Смекала-Кучера";
+        QTest::newRow("most prompt")
+            << main << "Label1" << "Выберите вариант ответа, который в большей степени отражает вашу точку зрения";
+        QTest::newRow("least prompt")
+            << main << "Label2" << "Выберите вариант ответа, который в меньшей степени отражает вашу точку зрения";
+        QTest::newRow("start prompt") << main << "Label3" << "Для начала тестирования нажмите кнопку \"Тест\"";
+        QTest::newRow("option а") << main << "Button1" << "а";
+        QTest::newRow("option б") << main << "Button2" << "б";
+        QTest::newRow("option в") << main << "Button3" << "в";
+        QTest::newRow("start button") << main << "Button4" << "Тест";
+        QTest::newRow("instruction") << instr << "" << "Инструкция";
+        QTest::newRow("instruction heading")
+            << instr << "Label1" << "Перед началом работы внимательно прочитайте инструкцию:";
+        QTest::newRow("instruction Ок") << instr << "Button1" << "Ок";
+        QTest::newRow("results") << results << "" << "Результаты теста";
+        QTest::newRow("НС caption") << results << "Label1" << "Шкала направленности на себя (НС)";
+        QTest::newRow("ВД caption") << results << "Label2" << "Шкала направленности на взаимодействие (ВД)";
+        QTest::newRow("НД caption") << results << "Label3" << "Шкала направленности на дело (НД)";
+        QTest::newRow("НС score before a test") << results << "Label4" << "Label4";
+        QTest::newRow("ВД score before a test") << results << "Label5" << "Label5";
+        QTest::newRow("НД score before a test") << results << "Label6" << "Label6";
+        QTest::newRow("results Ок") << results << "Button1" << "Ок";
+    }
+
+    void everyCaptionIsTheDesignedText()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, control);
+        QFETCH(QString, text);
+        QWidget* windows[] = {f->main.get(), f->instr, f->results};
+        QWidget* w = *std::find_if(std::begin(windows), std::end(windows),
+                                   [&](QWidget* x) { return x->metaObject()->className() == window; });
+        if (control.isEmpty()) {
+            QCOMPARE(w->windowTitle(), text);
+            return;
+        }
+        QWidget* c = w->findChild<QWidget*>(control);
+        QVERIFY(c);
+        if (auto* label = qobject_cast<QLabel*>(c))
+            QCOMPARE(label->text(), text);
+        else
+            QCOMPARE(qobject_cast<QAbstractButton*>(c)->text(), text);
+    }
+
+    void instructionHasItsFiveLinesExactly()
+    {
+        QCOMPARE(f->instr->ui->Memo1->toPlainText().split('\n'),
+                 (QStringList{"Вам предлагается ответить на 30 вопросов. В каждом вопросе имеется",
+                              "3 варианта ответа, обозначенных буквами \"а, б, в\". Отвечая на каждый ",
+                              "вопрос, вначале выберите тот вариант ответа, который в большей мере ",
+                              "отражает Вашу точку зрения. После этого выберите вариант ответа,",
+                              "который в меньшей мере соответствует Вашему мнению."}));
+    }
 };
 
 QTEST_MAIN(FormsTest)
