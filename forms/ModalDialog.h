@@ -4,7 +4,8 @@
 
 // A fixed dialog frame with only a close box, centred on the screen. It closes
 // by its default button or the close box; Esc and a held Enter's repeats are
-// ignored, so a stray key cannot skip what the dialog shows.
+// ignored, so a stray key cannot skip what the dialog shows. Minimised, it
+// comes back at once: the program waits for it.
 class TModalDialog : public QDialog {
     Q_OBJECT
 public:
@@ -17,4 +18,9 @@ protected:
     void FixFrame();
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void WindowStateChanged(Qt::WindowState state);
+    bool ComingBack = false;
 };

@@ -14,6 +14,16 @@
 
 namespace {
 
+// Counts the showings of the widget it watches.
+struct TShowCount : QObject {
+    int shows = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        shows += event->type() == QEvent::Show;
+        return false;
+    }
+};
+
 QRect Geometry(int x, int y, int w, int h)
 {
     return {x, y, w, h};
@@ -745,6 +755,45 @@ private slots:
                               "вопрос, вначале выберите тот вариант ответа, который в большей мере ",
                               "отражает Вашу точку зрения. После этого выберите вариант ответа,",
                               "который в меньшей мере соответствует Вашему мнению."}));
+    }
+    void minimisedDialogComesBack_data()
+    {
+        QTest::addColumn<bool>("withMainWindow");
+        // Qt's own frame (Wayland) minimises the dialog's window; a window
+        // manager (openbox) minimises the main window with its dialog.
+        QTest::newRow("the dialog") << false;
+        QTest::newRow("with the main window") << true;
+    }
+
+    void minimisedDialogComesBack()
+    {
+        QFETCH(bool, withMainWindow);
+        TShowCount count;
+        f->instr->installEventFilter(&count);
+        QSignalSpy closed(f->instr, &QDialog::finished);
+        bool cameBack = false;
+        int waits = 0;
+        // Once the dialog has shown again, or given up on, it is closed with Ок.
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            const bool back = count.shows >= 2 && QApplication::activeModalWidget() == f->instr;
+            if (!back && ++waits < 2000)
+                return;
+            poll.stop();
+            cameBack = back && !(f->instr->windowHandle()->windowStates() & Qt::WindowMinimized) &&
+                       !f->main->isMinimized();
+            ClickOk(f->instr);
+        });
+        OnModal([&](QDialog* d) {
+            if (withMainWindow)
+                f->main->showMinimized();
+            d->windowHandle()->setWindowState(Qt::WindowMinimized);
+            poll.start(0);
+        });
+        Click(f->ui().Button4);
+        QVERIFY(cameBack);
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(f->OnQuestionScreen());
     }
 };
 
