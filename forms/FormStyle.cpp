@@ -32,6 +32,10 @@ void PlainTextLook(QTextEdit& memo)
 {
     memo.viewport()->setAutoFillBackground(false);
     memo.document()->setDocumentMargin(2);
+    // A keyboard caret lets a screen reader read the text line by line with
+    // the arrow keys; drawn with no width, the text looks as it did.
+    memo.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    memo.setCursorWidth(0);
 }
 
 void SizeLabelsToText(QWidget& form)

@@ -10,7 +10,8 @@ class QWidget;
 // system has, so captions keep the widths the layout was made for.
 QFont FormFont();
 
-// A read-only text area that reads as plain text on its window.
+// A read-only text area that reads as plain text on its window, with a
+// keyboard caret for screen readers.
 void PlainTextLook(QTextEdit& memo);
 
 // Labels take the size of their text, so no caption is cut.

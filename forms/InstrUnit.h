@@ -16,6 +16,9 @@ public:
     ~TForm2() override;
 
     std::unique_ptr<Ui::TForm2> ui;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };
 
 extern TForm2* Form2;

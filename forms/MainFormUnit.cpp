@@ -5,16 +5,106 @@
 #include "ResultFormUnit.h"
 #include "ui_MainFormUnit.h"
 
+#include <QAccessible>
+#include <QAccessibleObject>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 
 TForm1* Form1 = nullptr;
+
+namespace {
+
+// A checkable menu action as a screen reader's check item. Qt 6.4's AT-SPI
+// bridge drops the "checkable" state of a menu item, so Orca names the state
+// only when checked; the description says it when not. (On Windows the state
+// reaches the reader as a toggle, and the description would say it twice.)
+class TCheckItemAccessible : public QAccessibleObject, public QAccessibleActionInterface {
+public:
+    TCheckItemAccessible(QAction* action, QMenu* menu) : QAccessibleObject(action), menu(menu) {}
+
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(menu); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return Action()->text().remove('&');
+#ifdef Q_OS_LINUX
+        if (t == QAccessible::Description && !Action()->isChecked())
+            return "не отмечено"; // Orca's own word for it
+#endif
+        return {};
+    }
+    QAccessible::Role role() const override
+    {
+        return QAccessible::MenuItem;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        s.checkable = true;
+        s.checked = Action()->isChecked();
+        s.focusable = true;
+        s.focused = menu->isVisible() && menu->activeAction() == Action();
+        s.invisible = !menu->isVisible();
+        s.disabled = !Action()->isEnabled();
+        return s;
+    }
+    QRect rect() const override
+    {
+        const QRect r = menu->actionGeometry(Action());
+        return {menu->mapToGlobal(r.topLeft()), r.size()};
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+    QStringList actionNames() const override
+    {
+        return {toggleAction()};
+    }
+    void doAction(const QString& name) override
+    {
+        if (name == toggleAction() || name == pressAction())
+            Action()->trigger();
+    }
+    QStringList keyBindingsForAction(const QString&) const override
+    {
+        return {};
+    }
+
+private:
+    QAction* Action() const
+    {
+        return static_cast<QAction*>(object());
+    }
+    QMenu* menu;
+};
+
+QAccessibleInterface* CheckItemFactory(const QString&, QObject* object)
+{
+    auto* action = qobject_cast<QAction*>(object);
+    if (!action || !action->isCheckable())
+        return nullptr;
+    for (QObject* owner : action->associatedObjects())
+        if (auto* menu = qobject_cast<QMenu*>(owner))
+            return new TCheckItemAccessible(action, menu);
+    return nullptr;
+}
+
+} // namespace
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>())
 {
     ui->setupUi(this);
     ui->N6->setSeparator(true);
+    static const bool checkItems = (QAccessible::installFactory(CheckItemFactory), true);
+    (void)checkItems;
+    SetAdminChecked(false);
     PlainTextLook(*ui->Memo1);
     // The question screen's prompts are laid out when that screen first shows.
     SizeLabelsToText(*ui->Panel2);
@@ -114,19 +204,49 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 
 void TForm1::EnableOption(int k, bool Enabled)
 {
+    // Disabled with the focus, the option would hand it to the next one, and
+    // a screen reader would speak that before the prompt that takes it.
+    if (!Enabled && OptionButton(k)->hasFocus())
+        OptionButton(k)->clearFocus();
     OptionButton(k)->setEnabled(Enabled);
 }
 
 void TForm1::ShowMostPrompt()
 {
-    ui->Label2->hide();
+    // Hidden with the focus, the least prompt would hand it to the next
+    // control, and a screen reader would speak that control first. The focus
+    // comes to the most prompt once it names the next item.
+    if (ui->Label2->hasFocus())
+        ui->Label2->clearFocus();
     ui->Label1->show();
+    ui->Label2->hide();
 }
 
 void TForm1::ShowLeastPrompt()
 {
-    ui->Label1->hide();
+    QString taken;
+    for (int k = 0; k < 3; ++k)
+        if (!OptionButton(k)->isEnabled())
+            taken = OptionButton(k)->accessibleName();
+    ui->Label2->setAccessibleName(ui->Label2->text() + ". Уже выбран вариант " + taken);
     ui->Label2->show();
+    FocusPrompt(ui->Label2);
+    ui->Label1->hide();
+}
+
+// Qt 6.4 gives screen readers no announcement, and its name and description
+// changes reach Orca without the new text. A focus change is what every
+// screen reader speaks: the focus goes to the prompt on show, and the two
+// prompts never show together, so each choice moves it to another control.
+// It stays off the options, so a stray Space answers nothing.
+void TForm1::FocusPrompt(QLabel* prompt)
+{
+    if (ui->Panels->currentWidget() != ui->Panel1)
+        return;
+    if (!prompt)
+        prompt = ui->Label1->isVisibleTo(ui->Panel1) ? ui->Label1 : ui->Label2;
+    if (!prompt->hasFocus())
+        prompt->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::SetItemText(const std::vector<std::string>& Lines)
@@ -141,16 +261,19 @@ void TForm1::SetItemText(const std::vector<std::string>& Lines)
         ui->Memo1->setAccessibleName(text[0]);
         for (int k = 0; k < 3; ++k)
             OptionButton(k)->setAccessibleName(text[2 + k]);
+        // The most prompt, which takes the focus, speaks the whole item and
+        // then which choice is awaited.
+        ui->Label1->setAccessibleName(text[0] + " " + text[2] + ". " + text[3] + ". " + text[4] + ". " +
+                                      ui->Label1->text());
     }
+    FocusPrompt();
 }
 
 void TForm1::ShowQuestionScreen()
 {
     SizeLabelsToText(*ui->Panel1);
     ui->Panels->setCurrentWidget(ui->Panel1);
-    // Focus on the text, not on an option: a stray Space or Enter then answers nothing.
-    if (!ui->Panel1->isAncestorOf(focusWidget()))
-        ui->Memo1->setFocus();
+    FocusPrompt();
 }
 
 void TForm1::ShowStartScreen()
@@ -173,6 +296,14 @@ void TForm1::ShowResults(const std::string& NS, const std::string& VD, const std
 void TForm1::SetAdminChecked(bool Checked)
 {
     ui->N7->setChecked(Checked);
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(ui->N7, changed);
+    QAccessible::updateAccessibility(&event);
+    // The menu closes as the item toggles; the focus comes back to the start
+    // button, and a screen reader speaks its description with it.
+    ui->Button4->setAccessibleDescription(Checked ? "Режим администратора включён"
+                                                  : "Режим администратора выключен");
 }
 
 void TForm1::CloseMainWindow()

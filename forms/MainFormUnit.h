@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class QLabel;
 class QPushButton;
 
 namespace Ui {
@@ -49,6 +50,8 @@ protected:
 private:
     void FormKeyPress(QKeyEvent* event);
     QPushButton* OptionButton(int k) const;
+    // The given prompt, or the one shown.
+    void FocusPrompt(QLabel* prompt = nullptr);
 };
 
 extern TForm1* Form1;

@@ -12,6 +12,8 @@ TResultForm::TResultForm(QWidget* parent) : TModalDialog(parent), ui(std::make_u
 {
     ui->setupUi(this);
     FixFrame();
+    for (auto [caption, score] : ScoreRows())
+        caption->setBuddy(score);
     // Ctrl+C copies the scores as a message box copies its text. A shortcut,
     // not a key handler, so that it also works with a Cyrillic layout active.
     connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this,
@@ -20,32 +22,27 @@ TResultForm::TResultForm(QWidget* parent) : TModalDialog(parent), ui(std::make_u
 
 TResultForm::~TResultForm() = default;
 
-std::array<std::pair<QLabel*, QLabel*>, 3> TResultForm::Rows() const
-{
-    return {{{ui->Label1, ui->Label4}, {ui->Label2, ui->Label5}, {ui->Label3, ui->Label6}}};
-}
-
-QString TResultForm::ScoreLine(const QLabel& caption, const QLabel& score)
-{
-    return caption.text() + ": " + score.text();
-}
-
-QStringList TResultForm::ScoreLines() const
-{
-    QStringList lines;
-    for (auto [caption, score] : Rows())
-        lines << ScoreLine(*caption, *score);
-    return lines;
-}
-
 void TResultForm::SetScores(const QString& NS, const QString& VD, const QString& ND)
 {
     ui->Label4->setText(NS);
     ui->Label5->setText(VD);
     ui->Label6->setText(ND);
-    // Heard on its own, a number means nothing: name each score by its scale.
-    for (auto [caption, score] : Rows()) {
+    for (QLabel* score : {ui->Label4, ui->Label5, ui->Label6})
         score->adjustSize();
-        score->setAccessibleName(ScoreLine(*caption, *score));
-    }
+    // Each caption labels its score, so a screen reader takes the pair as one
+    // line, and the dialog says all three when it opens, each caption once.
+    setAccessibleDescription(ScoreLines().join(". "));
+}
+
+QStringList TResultForm::ScoreLines() const
+{
+    QStringList lines;
+    for (auto [caption, score] : ScoreRows())
+        lines << caption->text() + ": " + score->text();
+    return lines;
+}
+
+std::array<std::pair<QLabel*, QLabel*>, 3> TResultForm::ScoreRows() const
+{
+    return {{{ui->Label1, ui->Label4}, {ui->Label2, ui->Label5}, {ui->Label3, ui->Label6}}};
 }

@@ -20,15 +20,13 @@ public:
     ~TResultForm() override;
 
     void SetScores(const QString& NS, const QString& VD, const QString& ND);
+    // "caption: score" for НС, ВД, НД, as the dialog shows them.
+    QStringList ScoreLines() const;
 
     std::unique_ptr<Ui::TResultForm> ui;
 
 private:
-    // "caption: score" for each scale, in the order НС, ВД, НД: what Ctrl+C copies.
-    QStringList ScoreLines() const;
-    // Each scale's caption and score label, in that order.
-    std::array<std::pair<QLabel*, QLabel*>, 3> Rows() const;
-    static QString ScoreLine(const QLabel& caption, const QLabel& score);
+    std::array<std::pair<QLabel*, QLabel*>, 3> ScoreRows() const;
 };
 
 extern TResultForm* ResultForm;

@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, and only those that are missing.
 # Usage: scripts/setup.sh [--tests | --package]
 #   --tests    also what the tests use: a virtual display, xdotool, strace, a
-#              session bus, the desktop-entry and AppStream validators
+#              session bus, the desktop-entry and AppStream validators, Orca
 #   --package  also what building the Debian package needs
 #   --bench    also what the benchmarks need
 set -euo pipefail
@@ -10,8 +10,11 @@ set -euo pipefail
 packages=(cmake g++ make qt6-base-dev libgtest-dev libgmock-dev fonts-liberation2 fontconfig)
 # Qt's own texts in Russian (context menus, key names), at run time.
 packages+=(qt6-translations-l10n)
+# The screen reader test: Orca, its speech server and the accessibility bus,
+# under a window manager.
+screen_reader=(orca speech-dispatcher speech-dispatcher-audio-plugins at-spi2-core python3-pyatspi openbox procps)
 case "${1:-}" in
-    --tests) packages+=(xvfb xauth xdotool strace dbus-daemon desktop-file-utils appstream) ;;
+    --tests) packages+=(xvfb xauth xdotool strace dbus-daemon desktop-file-utils appstream "${screen_reader[@]}") ;;
     --package) packages+=(dpkg-dev) ;;
     --bench) packages+=(xvfb xauth dbus-daemon libbenchmark-dev pkg-config libxcb1-dev libxcb-damage0-dev) ;;
 esac

@@ -1,0 +1,193 @@
+#!/usr/bin/env bash
+# Takes two whole tests with the real Orca screen reader, by the keyboard only,
+# and checks what Orca says at each step, from its debug log: the instruction
+# line by line, every item with its options and the awaited choice, the
+# switch to the least prompt with the option taken, each scale once with its
+# score, the administrator item's state, and item 1 when the administrator
+# cycle starts the next test by itself.
+# Speech goes to speech-dispatcher's dummy module on an ALSA null device; the
+# display, buses, window manager and Orca are this test's own, stopped by PID.
+# Usage: orca-speaks.sh PROGRAM
+set -euo pipefail
+program=$(realpath "$1")
+for tool in orca speech-dispatcher openbox dbus-daemon /usr/libexec/at-spi-bus-launcher; do
+    command -v "$tool" >/dev/null || { echo "missing tool: $tool (run scripts/setup.sh --tests)" >&2; exit 1; }
+done
+# Orca refuses to start beside another Orca of the same user.
+if pgrep -u "$(id -u)" -x orca >/dev/null; then
+    echo "another Orca of this user is running; this test needs its own" >&2
+    # On a desktop that is the user's own reader; in CI nothing may skip.
+    [ "${CI:-}" = true ] && exit 1
+    exit 77
+fi
+work=$(mktemp -d)
+source "$(dirname "$0")/session.sh"
+
+pids=()
+orca_pid=
+cleanup() {
+    if [ -n "$orca_pid" ] && kill -TERM "$orca_pid" 2>/dev/null; then
+        # Orca may hang in its shutdown and then ignores SIGTERM.
+        for _ in $(seq 30); do kill -0 "$orca_pid" 2>/dev/null || break; sleep 0.1; done
+        kill -KILL "$orca_pid" 2>/dev/null || true
+    fi
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+
+# A private home: speech to the dummy module, sound to nowhere, settings in memory.
+export HOME=$work/home
+export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_CACHE_HOME=$HOME/.cache
+export GSETTINGS_BACKEND=memory
+mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher" "$XDG_DATA_HOME/orca"
+printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$HOME/.asoundrc"
+cat >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf" <<'EOF'
+DefaultModule dummy
+AddModule "dummy" "sd_dummy"
+AudioOutputMethod "alsa"
+DisableAutoSpawn
+EOF
+# Orca writes its debug log block-buffered; its customizations file makes it
+# line-buffered, so the log can be read while Orca runs.
+cat >"$XDG_DATA_HOME/orca/orca-customizations.py" <<'EOF'
+import orca.debug
+import orca.settings
+orca.settings.enableBraille = False
+if orca.debug.debugFile:
+    orca.debug.debugFile.reconfigure(line_buffering=True)
+EOF
+
+start_display
+bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 --nopidfile)
+export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
+pids+=("$(sed -n 2p <<<"$bus")")
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+speech-dispatcher --run-single --timeout 0 >"$work/speechd.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 200); do [ -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" ] && break; sleep 0.1; done
+[ -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" ] ||
+    { echo "speech-dispatcher did not start:" >&2; cat "$work/speechd.log" >&2; exit 1; }
+
+log=$work/orca.log
+orca --debug-file "$log" >"$work/orca.out" 2>&1 &
+orca_pid=$!
+
+# The utterances in the log's lines $1..$2, one a line.
+utterances() { sed -n "$1,$2p" "$log" 2>/dev/null | sed -n "s/^.* - SPEECH OUTPUT: '\(.*\)' *{.*/\1/p"; }
+# Waits until Orca says something matching the extended regular expression
+# (^ anchors it at the start of an utterance); what Orca said in this step is
+# kept in $step, and the next step listens after it.
+said=0
+expect() {
+    local pattern=$1 what=$2 timeout=${3:-20} line
+    if [ "${pattern:0:1}" = "^" ]; then pattern=${pattern:1}; else pattern=".*$pattern"; fi
+    for _ in $(seq $((timeout * 10))); do
+        line=$(sed -n "$((said + 1)),\$p" "$log" 2>/dev/null |
+               grep -a -n -E -m1 " - SPEECH OUTPUT: '$pattern" | cut -d: -f1 || true)
+        if [ -n "$line" ]; then
+            step=$(utterances $((said + 1)) $((said + line)))
+            said=$((said + line))
+            printf '%s:\n%s\n' "$what" "$(sed 's/^/    /' <<<"$step")"
+            return 0
+        fi
+        kill -0 "$orca_pid" 2>/dev/null || { echo "Orca ended:" >&2; tail -20 "$work/orca.out" >&2; exit 1; }
+        sleep 0.1
+    done
+    [ "$timeout" -lt 20 ] && return 1
+    echo "FAIL: $what: Orca did not say /$1/; it said:" >&2
+    utterances $((said + 1)) '$' | sed 's/^/    /' >&2
+    exit 1
+}
+# Opens the menu "Тест" with Alt+Т. Orca's key grab sometimes makes Qt drop
+# the menu as it opens; the keys are pressed again until Orca reads its first item.
+open_test_menu() {
+    for _ in 1 2 3 4 5; do
+        xdotool keydown alt sleep 0.3 key Cyrillic_te sleep 0.3 keyup alt
+        expect 'Начать тестирование' "Alt+Т opens the menu" 3 && return 0
+        key Escape
+    done
+    echo "FAIL: the menu did not open" >&2
+    exit 1
+}
+
+expect 'Screen reader on' "Orca starts"
+"$program" >"$work/program.log" 2>&1 &
+pids+=($!)
+wait_window '^Тест по методике Смекала-Кучера$'
+expect 'Тест push button' "the start screen"
+expect '^Режим администратора выключен' "  the button's description"
+
+key Return
+expect 'Инструкция read only text' "the instruction opens"
+expect 'Вам предлагается ответить на 30 вопросов' "  with its first line"
+key Down
+expect '^3 варианта ответа, обозначенных буквами' "Down: its second line"
+key Down
+expect '^вопрос, вначале выберите тот вариант' "Down: its third line"
+key Up
+expect '^3 варианта ответа' "Up: the second line again"
+
+letters=(а б в)
+item_pattern() { echo "Вопрос $1: .* а: .*\. б: .*\. в: .*\. Выберите вариант ответа, который в большей степени"; }
+# Answers item $1 with the keys $2 (most) and $3 (least), checking what Orca
+# says after each choice.
+answer() {
+    local item=$1 most=$2 least=$3
+    key "$most"
+    expect "который в меньшей степени отражает вашу точку зрения\. Уже выбран вариант ${letters[most - 1]}: " \
+           "item $item, key $most: the least prompt, the option taken"
+    key "$least"
+}
+
+key Return
+expect "$(item_pattern 1)" "the instruction closes: item 1"
+for item in $(seq 1 29); do
+    most=$(((item % 3) + 1))
+    answer "$item" "$most" $(((most % 3) + 1))
+    expect "$(item_pattern $((item + 1)))" "  the least choice: item $((item + 1))"
+done
+answer 30 1 2
+scales='Шкала направленности на себя \(НС\): [0-9]+\. Шкала направленности на взаимодействие \(ВД\): [0-9]+\. Шкала направленности на дело \(НД\): [0-9]+'
+# Each scale once, with its score: no caption read twice.
+results_once() {
+    local dialog=$step
+    expect 'Ок push button' "  its button"
+    step=$dialog$'\n'$step
+    for caption in 'на себя \(НС\)' 'на взаимодействие \(ВД\)' 'на дело \(НД\)'; do
+        count=$(grep -o -E "Шкала направленности $caption" <<<"$step" | wc -l || true)
+        [ "$count" -eq 1 ] || { echo "FAIL: the caption /$caption/ was read $count times" >&2; exit 1; }
+    done
+}
+expect "Результаты теста dialog $scales" "  the least choice: the result dialog"
+results_once
+
+key Return
+expect 'Тест push button' "the result dialog closes: the start screen"
+open_test_menu
+key Down Down
+expect '^Режим администратора\.' "Down, Down: the administrator item"
+expect '^не отмечено' "  unchecked"
+key Return
+expect 'Режим администратора включён' "Enter: the item is checked, the menu closes"
+open_test_menu
+key Up
+expect 'Режим администратора checked' "Up: the administrator item, checked"
+key Escape
+expect '^Тест\.' "Esc: back on the menu bar"
+key Escape
+expect 'Тест push button' "Esc: back on the start screen"
+
+key Return
+expect "$(item_pattern 1)" "administrator mode, Enter: item 1, no instruction"
+for item in $(seq 1 29); do
+    answer "$item" 3 1
+    expect "$(item_pattern $((item + 1)))" "  the least choice: item $((item + 1))"
+done
+answer 30 2 3
+expect "Результаты теста dialog $scales" "  the least choice: the result dialog"
+results_once
+key Return
+expect "$(item_pattern 1)" "the result dialog closes: the next test starts, item 1"
+echo "Orca said every step"
