@@ -9,6 +9,7 @@ int main(int argc, char* argv[])
 {
     QApplication Application(argc, argv);
     QApplication::setFont(FormFont());
+    LoadQtTranslation();
 
     TForm1 MainForm;
     Form1 = &MainForm;

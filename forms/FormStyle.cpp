@@ -2,10 +2,14 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QScreen>
 #include <QTextEdit>
+#include <QTranslator>
 
 QFont FormFont()
 {
@@ -46,6 +50,41 @@ void SizeLabelsToText(QWidget& form)
         label->adjustSize();
 }
 
+namespace {
+
+bool FrameKnown(const QWidget& window)
+{
+    return window.frameGeometry() != window.geometry();
+}
+
+// The frame is known once the platform window exists (as it shows), and under
+// an X11 window manager only once that has framed it: the first centring could
+// not count it. Centres once more as soon as it is known, before the window is
+// drawn.
+class TCentreWhenFramed : public QObject {
+public:
+    explicit TCentreWhenFramed(QWidget& window) : QObject(&window)
+    {
+        setObjectName(Name);
+        window.installEventFilter(this);
+    }
+    static constexpr const char* Name = "centre when framed";
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* window = static_cast<QWidget*>(watched);
+        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && FrameKnown(*window)) {
+            window->removeEventFilter(this);
+            deleteLater();
+            CentreOnScreen(*window);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
 void CentreOnScreen(QWidget& window)
 {
     const QScreen* screen = window.screen();
@@ -54,4 +93,21 @@ void CentreOnScreen(QWidget& window)
     QRect frame = window.frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     window.move(frame.topLeft());
+    if (!FrameKnown(window) && !window.findChild<QObject*>(TCentreWhenFramed::Name, Qt::FindDirectChildrenOnly))
+        new TCentreWhenFramed(window);
+}
+
+bool IsRepeatedEnter(const QKeyEvent& event)
+{
+    return event.isAutoRepeat() && (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter);
+}
+
+void LoadQtTranslation()
+{
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load("qtbase_ru", QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        translator->load("qtbase_ru", QCoreApplication::applicationDirPath() + "/translations"))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
 }

@@ -2,6 +2,7 @@
 
 #include <QFont>
 
+class QKeyEvent;
 class QTextEdit;
 class QWidget;
 
@@ -17,3 +18,11 @@ void PlainTextLook(QTextEdit& memo);
 void SizeLabelsToText(QWidget& form);
 
 void CentreOnScreen(QWidget& window);
+
+// A held Enter's auto-repeat: it must not close a dialog nor start a test
+// that the first press brought up.
+bool IsRepeatedEnter(const QKeyEvent& event);
+
+// Qt's own texts (context menus, key names) in Russian like the program's:
+// Qt's translation where Qt keeps it, else the one shipped beside the program.
+void LoadQtTranslation();

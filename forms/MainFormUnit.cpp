@@ -166,7 +166,9 @@ void TForm1::FormKeyPress(QKeyEvent* event)
     // A held key answers once: otherwise it would answer the next items unread.
     // A key typed into an open menu is the menu's, though the menu passes on
     // what it does not use.
-    if (event->isAutoRepeat() || QApplication::activePopupWidget())
+    // So is a key typed while a tap of Alt has armed the menu bar: the
+    // platform's menu loop takes the keys until Esc or a click ends it.
+    if (event->isAutoRepeat() || QApplication::activePopupWidget() || menuBar()->hasFocus())
         return;
     const QString text = event->text();
     if (text.size() == 1)
@@ -193,6 +195,9 @@ void TForm1::keyPressEvent(QKeyEvent* event)
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonDblClick)
+        return true;
+    // The start button, focused, takes Enter before the window does.
+    if (event->type() == QEvent::KeyPress && IsRepeatedEnter(*static_cast<QKeyEvent*>(event)))
         return true;
     return QMainWindow::eventFilter(watched, event);
 }

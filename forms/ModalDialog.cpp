@@ -3,12 +3,17 @@
 #include "FormStyle.h"
 
 #include <QKeyEvent>
+#include <QPushButton>
+#include <QWindow>
 
 void TModalDialog::FixFrame()
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(size());
+    // A focused button takes Enter before the dialog does.
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->installEventFilter(this);
 }
 
 int TModalDialog::exec()
@@ -16,15 +21,56 @@ int TModalDialog::exec()
     // Laying out the captions waits until the dialog is first needed: it
     // costs the start-up of the main window otherwise.
     SizeLabelsToText(*this);
-    CentreOnScreen(*this);
-    return QDialog::exec();
+    int result;
+    do {
+        ComingBack = false;
+        if (windowHandle())
+            windowHandle()->setWindowStates(windowHandle()->windowStates() & ~Qt::WindowMinimized);
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        CentreOnScreen(*this);
+        result = QDialog::exec();
+    } while (ComingBack);
+    return result;
+}
+
+void TModalDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    connect(windowHandle(), &QWindow::windowStateChanged, this, &TModalDialog::WindowStateChanged,
+            Qt::UniqueConnection);
+}
+
+// Where Qt draws the frame itself (Wayland) it offers minimise on every
+// window, and nothing there restores a minimised window: the program would
+// wait behind a dialog nobody sees. A dialog shown anew is back on any
+// platform; the window it stands over comes back with it.
+void TModalDialog::WindowStateChanged(Qt::WindowState state)
+{
+    if (state != Qt::WindowMinimized || !isVisible() || ComingBack)
+        return;
+    ComingBack = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr; owner && owner->isMinimized())
+                owner->showNormal();
+            hide();
+        },
+        Qt::QueuedConnection);
 }
 
 void TModalDialog::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape) {
+    if (event->key() == Qt::Key_Escape || IsRepeatedEnter(*event)) {
         event->accept();
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+bool TModalDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && IsRepeatedEnter(*static_cast<QKeyEvent*>(event)))
+        return true;
+    return QDialog::eventFilter(watched, event);
 }

@@ -2,6 +2,10 @@
 
 #include "ui_ResultFormUnit.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QShortcut>
+
 TResultForm* ResultForm = nullptr;
 
 TResultForm::TResultForm(QWidget* parent) : TModalDialog(parent), ui(std::make_unique<Ui::TResultForm>())
@@ -10,6 +14,10 @@ TResultForm::TResultForm(QWidget* parent) : TModalDialog(parent), ui(std::make_u
     FixFrame();
     for (auto [caption, score] : ScoreRows())
         caption->setBuddy(score);
+    // Ctrl+C copies the scores as a message box copies its text. A shortcut,
+    // not a key handler, so that it also works with a Cyrillic layout active.
+    connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this,
+            [this] { QGuiApplication::clipboard()->setText(ScoreLines().join('\n')); });
 }
 
 TResultForm::~TResultForm() = default;

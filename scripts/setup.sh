@@ -10,6 +10,8 @@
 set -euo pipefail
 
 packages=(cmake g++ make qt6-base-dev libgtest-dev libgmock-dev fonts-liberation2 fontconfig)
+# Qt's own texts in Russian (context menus, key names), at run time.
+packages+=(qt6-translations-l10n)
 # The screen reader test: Orca, its speech server and the accessibility bus,
 # under a window manager.
 screen_reader=(orca speech-dispatcher speech-dispatcher-audio-plugins at-spi2-core python3-pyatspi openbox procps)
@@ -27,6 +29,10 @@ case "${1:-}" in
     --package) packages+=(dpkg-dev) ;;
     --bench) packages+=(xvfb xauth dbus-daemon libbenchmark-dev pkg-config libxcb1-dev libxcb-damage0-dev) ;;
 esac
+# Tests on a real window manager (openbox), and of the Debian package (lintian).
+if [ "${1:-}" = --tests ]; then
+    packages+=(openbox x11-utils lintian dpkg-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

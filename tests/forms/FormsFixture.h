@@ -70,6 +70,7 @@ inline void RecordWarnings(QtMsgType type, const QMessageLogContext&, const QStr
 inline void PrepareApplication()
 {
     QApplication::setFont(FormFont());
+    LoadQtTranslation();
     // Closing the main window in a test must not end the test's event loops.
     QApplication::setQuitOnLastWindowClosed(false);
     qInstallMessageHandler(RecordWarnings);

@@ -4,6 +4,7 @@
 #include "ScaleScore.h"
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -13,6 +14,16 @@
 #include <QtTest>
 
 namespace {
+
+// Counts the showings of the widget it watches.
+struct TShowCount : QObject {
+    int shows = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        shows += event->type() == QEvent::Show;
+        return false;
+    }
+};
 
 QRect Geometry(int x, int y, int w, int h)
 {
@@ -61,6 +72,45 @@ class FormsTest : public QObject {
                 ExpectResults();
             Click(Option(KeyVD[i]));
         }
+    }
+
+    // The captions of the standard menu a right click opens on `target`; Esc closes it.
+    static QStringList ContextMenuTexts(QWidget* target)
+    {
+        QWidget* window = target->window();
+        QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, target->mapTo(window, target->rect().center()));
+        if (!QTest::qWaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }))
+            return {};
+        QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QStringList texts;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator())
+                texts << a->text();
+        Type(Qt::Key_Escape);
+        return texts;
+    }
+
+    // The auto-repeat of a held Enter, main and keypad keys, to what has the keyboard.
+    static void HoldEnter()
+    {
+        for (int i = 0; i < 3; ++i) {
+            SendKey(KeyWindow(), Qt::Key_Return, "\r", Qt::NoModifier, true);
+            SendKey(KeyWindow(), Qt::Key_Enter, "\r", Qt::KeypadModifier, true);
+        }
+    }
+
+    // Holds Enter on the open dialog with the text and then "Ок" focused; a fresh
+    // press then closes it. Returns whether the dialog stood through the repeats.
+    static bool OutlastsAHeldEnter(QDialog* d)
+    {
+        bool stood = true;
+        for (int focus = 0; focus < 2; ++focus) {
+            HoldEnter();
+            stood = stood && d->isVisible();
+            Type(Qt::Key_Tab);
+        }
+        Type(Qt::Key_Return);
+        return stood && !d->isVisible();
     }
 
 private slots:
@@ -709,6 +759,222 @@ private slots:
             Click(Option(1));
         }
         QVERIFY(f->OnStartScreen());
+    }
+    void qtsOwnTextsAreRussian()
+    {
+        // The standard menu of a read-only text, its key names included.
+        const QStringList standard{"&Копировать\tCtrl+C", "Выделить всё\tCtrl+A"};
+        QStringList inInstruction;
+        OnModal([&](QDialog* d) {
+            inInstruction = ContextMenuTexts(f->instr->ui->Memo1);
+            ClickOk(d);
+        });
+        Click(f->ui().Button4);
+        QCOMPARE(inInstruction, standard);
+        QCOMPARE(ContextMenuTexts(f->ui().Memo1), standard);
+        QVERIFY(!QApplication::activePopupWidget());
+        // What a screen reader says it can do with a button.
+        QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(Option(0))->actionInterface();
+        QCOMPARE(actions->localizedActionName(QAccessibleActionInterface::pressAction()), QString("Нажать"));
+    }
+    void ctrlCCopiesTheScoresAsText()
+    {
+        QGuiApplication::clipboard()->setText("before");
+        StartWithMouse();
+        for (int i = 0; i < QuestCount; ++i) {
+            Click(Option(KeyNS[i]));
+            if (i == QuestCount - 1)
+                OnModal([](QDialog* d) {
+                    Type(Qt::Key_C, QString(QChar(3)), Qt::ControlModifier);
+                    ClickOk(d);
+                });
+            Click(Option(KeyVD[i]));
+        }
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("Шкала направленности на себя (НС): 10\n"
+                                                               "Шкала направленности на взаимодействие (ВД): 1\n"
+                                                               "Шкала направленности на дело (НД): 7"));
+        QVERIFY(f->OnStartScreen());
+    }
+    void heldEnterNeitherClosesADialogNorStartsATest()
+    {
+        // In administrator mode a wrong start shows no dialog for the test to wait on.
+        QSignalSpy started(f->ui().Button4, &QPushButton::clicked);
+        QCOMPARE(QApplication::focusWidget(), f->ui().Button4);
+        f->ui().N7->trigger();
+        HoldEnter();
+        QCOMPARE(started.count(), 0);
+        f->ui().N7->trigger();
+
+        bool stood = false;
+        OnModal([&](QDialog* d) { stood = OutlastsAHeldEnter(d); });
+        Type(Qt::Key_Return);
+        QVERIFY(stood);
+        QCOMPARE(started.count(), 1);
+        QVERIFY(f->OnQuestionScreen());
+
+        for (int i = 0; i < QuestCount; ++i) {
+            Click(Option(0));
+            if (i == QuestCount - 1)
+                OnModal([&](QDialog* d) { stood = OutlastsAHeldEnter(d); });
+            Click(Option(1));
+        }
+        QVERIFY(stood);
+        QVERIFY(f->OnStartScreen());
+        QCOMPARE(f->main->focusWidget(), f->ui().Button4);
+        f->ui().N7->trigger();
+        HoldEnter(); // the repeats after the press that closed the results
+        QCOMPARE(started.count(), 1);
+        QVERIFY(f->OnStartScreen());
+    }
+    void digitsAfterAnAltTapAreTheMenus()
+    {
+        StartWithMouse();
+        QMenuBar* bar = f->main->menuBar();
+        TypeDigit(0);
+        QCOMPARE(int(Answers[0].Most), 0);
+
+        // A tap of Alt arms the menu bar, no menu opens: digits are the menu's until Esc…
+        Type(Qt::Key_Alt);
+        QVERIFY(bar->hasFocus());
+        QVERIFY(!QApplication::activePopupWidget());
+        TypeDigit(1);
+        QCOMPARE(CurQuest, 0);
+        Type(Qt::Key_Escape);
+        TypeDigit(1);
+        QCOMPARE(CurQuest, 1);
+
+        // … or until a click.
+        Type(Qt::Key_Alt);
+        TypeDigit(2);
+        QVERIFY(ChoosingMost);
+        Click(f->ui().Memo1);
+        TypeDigit(2);
+        QCOMPARE(int(Answers[1].Most), 2);
+
+        // Esc in a menu the armed bar opened goes back to the bar, a second Esc leaves it.
+        Type(Qt::Key_Alt);
+        Type(Qt::Key_Return);
+        QCOMPARE(QApplication::activePopupWidget(), f->ui().N1);
+        Type(Qt::Key_Escape);
+        QVERIFY(!QApplication::activePopupWidget());
+        TypeDigit(0);
+        QCOMPARE(CurQuest, 1);
+        Type(Qt::Key_Escape);
+        TypeDigit(0);
+        QCOMPARE(CurQuest, 2);
+
+        // A menu closed by a click, or by its item, gives the digits back at once.
+        Type(Qt::Key(U'Т'), "т", Qt::AltModifier);
+        QTRY_COMPARE(QApplication::activePopupWidget(), f->ui().N2);
+        Click(f->ui().Memo1);
+        QVERIFY(!QApplication::activePopupWidget());
+        TypeDigit(1);
+        QVERIFY(!ChoosingMost);
+        OnModal(ClickOk);
+        Type(Qt::Key(U'Т'), "т", Qt::AltModifier);
+        QTRY_COMPARE(QApplication::activePopupWidget(), f->ui().N2);
+        Type(Qt::Key(U'П'), "п"); // "Показать инструкцию"
+        QVERIFY(!f->instr->isVisible());
+        TypeDigit(0);
+        QCOMPARE(CurQuest, 3);
+    }
+    void everyCaptionIsTheDesignedText_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("control"); // empty: the window's title
+        QTest::addColumn<QString>("text");
+        const QString main = "TForm1", instr = "TForm2", results = "TResultForm";
+        QTest::newRow("main window") << main << "" << "Тест по методике Смекала-Кучера";
+        QTest::newRow("most prompt")
+            << main << "Label1" << "Выберите вариант ответа, который в большей степени отражает вашу точку зрения";
+        QTest::newRow("least prompt")
+            << main << "Label2" << "Выберите вариант ответа, который в меньшей степени отражает вашу точку зрения";
+        QTest::newRow("start prompt") << main << "Label3" << "Для начала тестирования нажмите кнопку \"Тест\"";
+        QTest::newRow("option а") << main << "Button1" << "а";
+        QTest::newRow("option б") << main << "Button2" << "б";
+        QTest::newRow("option в") << main << "Button3" << "в";
+        QTest::newRow("start button") << main << "Button4" << "Тест";
+        QTest::newRow("instruction") << instr << "" << "Инструкция";
+        QTest::newRow("instruction heading")
+            << instr << "Label1" << "Перед началом работы внимательно прочитайте инструкцию:";
+        QTest::newRow("instruction Ок") << instr << "Button1" << "Ок";
+        QTest::newRow("results") << results << "" << "Результаты теста";
+        QTest::newRow("НС caption") << results << "Label1" << "Шкала направленности на себя (НС)";
+        QTest::newRow("ВД caption") << results << "Label2" << "Шкала направленности на взаимодействие (ВД)";
+        QTest::newRow("НД caption") << results << "Label3" << "Шкала направленности на дело (НД)";
+        QTest::newRow("НС score before a test") << results << "Label4" << "Label4";
+        QTest::newRow("ВД score before a test") << results << "Label5" << "Label5";
+        QTest::newRow("НД score before a test") << results << "Label6" << "Label6";
+        QTest::newRow("results Ок") << results << "Button1" << "Ок";
+    }
+
+    void everyCaptionIsTheDesignedText()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, control);
+        QFETCH(QString, text);
+        QWidget* windows[] = {f->main.get(), f->instr, f->results};
+        QWidget* w = *std::find_if(std::begin(windows), std::end(windows),
+                                   [&](QWidget* x) { return x->metaObject()->className() == window; });
+        if (control.isEmpty()) {
+            QCOMPARE(w->windowTitle(), text);
+            return;
+        }
+        QWidget* c = w->findChild<QWidget*>(control);
+        QVERIFY(c);
+        if (auto* label = qobject_cast<QLabel*>(c))
+            QCOMPARE(label->text(), text);
+        else
+            QCOMPARE(qobject_cast<QAbstractButton*>(c)->text(), text);
+    }
+
+    void instructionHasItsFiveLinesExactly()
+    {
+        QCOMPARE(f->instr->ui->Memo1->toPlainText().split('\n'),
+                 (QStringList{"Вам предлагается ответить на 30 вопросов. В каждом вопросе имеется",
+                              "3 варианта ответа, обозначенных буквами \"а, б, в\". Отвечая на каждый ",
+                              "вопрос, вначале выберите тот вариант ответа, который в большей мере ",
+                              "отражает Вашу точку зрения. После этого выберите вариант ответа,",
+                              "который в меньшей мере соответствует Вашему мнению."}));
+    }
+    void minimisedDialogComesBack_data()
+    {
+        QTest::addColumn<bool>("withMainWindow");
+        // Qt's own frame (Wayland) minimises the dialog's window; a window
+        // manager (openbox) minimises the main window with its dialog.
+        QTest::newRow("the dialog") << false;
+        QTest::newRow("with the main window") << true;
+    }
+
+    void minimisedDialogComesBack()
+    {
+        QFETCH(bool, withMainWindow);
+        TShowCount count;
+        f->instr->installEventFilter(&count);
+        QSignalSpy closed(f->instr, &QDialog::finished);
+        bool cameBack = false;
+        int waits = 0;
+        // Once the dialog has shown again, or given up on, it is closed with Ок.
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            const bool back = count.shows >= 2 && QApplication::activeModalWidget() == f->instr;
+            if (!back && ++waits < 2000)
+                return;
+            poll.stop();
+            cameBack = back && !(f->instr->windowHandle()->windowStates() & Qt::WindowMinimized) &&
+                       !f->main->isMinimized();
+            ClickOk(f->instr);
+        });
+        OnModal([&](QDialog* d) {
+            if (withMainWindow)
+                f->main->showMinimized();
+            d->windowHandle()->setWindowState(Qt::WindowMinimized);
+            poll.start(0);
+        });
+        Click(f->ui().Button4);
+        QVERIFY(cameBack);
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(f->OnQuestionScreen());
     }
 };
 

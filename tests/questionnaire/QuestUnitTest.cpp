@@ -81,6 +81,35 @@ TEST(QuestBank, OptionsAreLowerCaseContinuationsWithoutClosingPunctuation)
     }
 }
 
+// Read aloud, question and option make one sentence: an option does not start
+// with a word of the question's last clause ("…, когда я: когда в коллективе …").
+TEST(QuestBank, OptionsDoNotRepeatAWordOfTheQuestionsLastClause)
+{
+    for (int i = 0; i < QuestCount; ++i) {
+        std::string_view clause = Quests[i].Question;
+        clause.remove_suffix(1); // the colon
+        if (const auto comma = clause.rfind(','); comma != clause.npos)
+            clause.remove_prefix(comma + 1);
+        std::set<std::string_view> words;
+        for (size_t at = 0; at < clause.size();) {
+            const size_t end = std::min(clause.find(' ', at), clause.size());
+            words.insert(clause.substr(at, end - at));
+            at = end + 1;
+        }
+        for (std::string_view option : Options(Quests[i]))
+            EXPECT_FALSE(words.count(option.substr(0, option.find(' '))))
+                << "item " << i + 1 << ": " << option;
+    }
+}
+
+TEST(QuestBank, ItemTenReadsAsOneSentence)
+{
+    EXPECT_EQ(Quests[9].Question, "Больше всего мне не нравится, когда:");
+    EXPECT_EQ(Quests[9].AnswerA, "я встречаю препятствия при выполнении возложенной на меня задачи");
+    EXPECT_EQ(Quests[9].AnswerB, "в коллективе ухудшаются товарищеские отношения");
+    EXPECT_EQ(Quests[9].AnswerC, "меня критикует мой начальник");
+}
+
 TEST(QuestBank, NoItemRepeatsAnOptionOrAQuestion)
 {
     std::set<std::string_view> questions;

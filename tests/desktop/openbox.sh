@@ -1,0 +1,88 @@
+# Sourced after session.sh by the tests on a real window manager: openbox on
+# the virtual display, and the frames it draws around the program's windows.
+# The caller calls start_display, then start_window_manager.
+
+for tool in openbox xprop xwininfo; do
+    command -v "$tool" >/dev/null || { echo "missing tool: $tool (run scripts/setup.sh --tests)" >&2; exit 1; }
+done
+
+wm_pid=
+trap '[ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null; cleanup' EXIT
+
+# Openbox with its stock configuration, whatever the user's own says; its
+# files go to the scratch folder.
+start_window_manager() {
+    HOME=$work XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache \
+        openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml >"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 200); do
+        # Ready once it has told the work area, which the windows are centred in.
+        xprop -root _NET_WORKAREA 2>/dev/null | grep -q '= [0-9]' && return 0
+        sleep 0.05
+    done
+    echo "openbox did not start:" >&2
+    cat "$work/openbox.log" >&2
+    exit 1
+}
+
+# The mapped client window with this title.
+client_of() {
+    xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1
+}
+
+# "x y w h" of the frame around the window with this title, once the window
+# is mapped and the window manager has said how large its frame is.
+frame_of() {
+    local id extents left right top bottom x y w h
+    id=$(client_of "$1")
+    [ -n "$id" ] || return 1
+    extents=$(xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ,)
+    [ -n "$extents" ] || return 1
+    read -r left right top bottom <<<"$extents"
+    eval "$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {print "x=" $4}
+                                      /Absolute upper-left Y/ {print "y=" $4}
+                                      /^ *Width:/ {print "w=" $2}
+                                      /^ *Height:/ {print "h=" $2}')"
+    echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
+}
+
+# Waits until the framed window with this title is centred in the work area,
+# to the pixel that halving an odd size leaves.
+wait_centred() {
+    local ax ay aw ah frame=
+    read -r ax ay aw ah _ <<<"$(xprop -root _NET_WORKAREA | sed -n 's/.*= //p' | tr -d ,)"
+    for _ in $(seq 400); do
+        if frame=$(frame_of "$1"); then
+            read -r x y w h <<<"$frame"
+            local dx=$((2 * x + w - 2 * ax - aw)) dy=$((2 * y + h - 2 * ay - ah))
+            if [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ]; then
+                echo "'$1': frame ${w}x${h}+${x}+${y}, centred in ${aw}x${ah}+${ax}+${ay}"
+                return 0
+            fi
+        fi
+        sleep 0.05
+    done
+    echo "'$1' is not centred with its frame: frame (x y w h) '${frame}', work area ${aw}x${ah}+${ax}+${ay}" >&2
+    exit 1
+}
+
+# The centre of the close button in the frame's title bar: the rightmost of
+# the square button windows along the top of the frame (openbox's stock
+# layout puts it last).
+close_button_of() {
+    local id frame x y w h line best_x= best_y= size=
+    id=$(client_of "$1")
+    frame=$(xwininfo -id "$id" -tree | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+    read -r x y w h <<<"$(frame_of "$1")"
+    local geometry='([0-9]+)x([0-9]+)[+-][0-9]+[+-][0-9]+ +\+(-?[0-9]+)\+(-?[0-9]+)'
+    while read -r line; do
+        [[ $line =~ $geometry ]] || continue
+        local bw=${BASH_REMATCH[1]} bh=${BASH_REMATCH[2]} bx=${BASH_REMATCH[3]} by=${BASH_REMATCH[4]}
+        if [ "$bw" = "$bh" ] && [ "$bw" -ge 8 ] && [ "$bw" -le 30 ] && [ "$by" -ge "$y" ] && [ "$by" -lt $((y + 30)) ] &&
+            { [ -z "$best_x" ] || [ "$bx" -gt "$best_x" ]; }; then
+            best_x=$bx best_y=$by size=$bw
+        fi
+    done < <(xwininfo -id "$frame" -tree)
+    [ -n "$best_x" ] || return 1
+    echo "$((best_x + size / 2)) $((best_y + size / 2))"
+}
