@@ -1,29 +1,10 @@
-# Sourced after session.sh by the tests on a real window manager: openbox on
-# the virtual display, and the frames it draws around the program's windows.
-# The caller calls start_display, then start_window_manager.
+# Sourced after session.sh by the tests on a real window manager: the frames
+# that openbox (session.sh's start_window_manager) draws around the program's
+# windows. The caller calls start_display, then start_window_manager.
 
-for tool in openbox xprop xwininfo; do
+for tool in xprop xwininfo; do
     command -v "$tool" >/dev/null || { echo "missing tool: $tool (run scripts/setup.sh --tests)" >&2; exit 1; }
 done
-
-wm_pid=
-trap '[ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null; cleanup' EXIT
-
-# Openbox with its stock configuration, whatever the user's own says; its
-# files go to the scratch folder.
-start_window_manager() {
-    HOME=$work XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache \
-        openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml >"$work/openbox.log" 2>&1 &
-    wm_pid=$!
-    for _ in $(seq 200); do
-        # Ready once it has told the work area, which the windows are centred in.
-        xprop -root _NET_WORKAREA 2>/dev/null | grep -q '= [0-9]' && return 0
-        sleep 0.05
-    done
-    echo "openbox did not start:" >&2
-    cat "$work/openbox.log" >&2
-    exit 1
-}
 
 # The mapped client window with this title.
 client_of() {

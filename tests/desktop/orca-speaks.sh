@@ -62,8 +62,8 @@ start_display
 bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 --nopidfile)
 export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
 pids+=("$(sed -n 2p <<<"$bus")")
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
+start_window_manager
+pids+=("$wm_pid")
 speech-dispatcher --run-single --timeout 0 >"$work/speechd.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 200); do [ -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" ] && break; sleep 0.1; done

@@ -8,10 +8,12 @@ for tool in Xvfb xdotool dbus-run-session; do
 done
 
 xvfb_pid=
+wm_pid=
 session_pid=
 cleanup() {
     # The session's group: the bus daemon and whatever runs the program.
     [ -n "$session_pid" ] && kill -- -"$session_pid" 2>/dev/null || true
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
     rm -rf "$work"
 }
@@ -31,6 +33,25 @@ start_display() {
     for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
     display=$(cat "$work/display")
     export DISPLAY=:$display
+}
+
+# Openbox on the display, with its stock configuration whatever the user's
+# own says; its files go to the scratch folder.
+start_window_manager() {
+    for tool in openbox xprop; do
+        command -v "$tool" >/dev/null || { echo "missing tool: $tool (run scripts/setup.sh --tests)" >&2; exit 1; }
+    done
+    HOME=$work XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache \
+        openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml >"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 200); do
+        # Ready once it has told the work area, which the windows are centred in.
+        xprop -root _NET_WORKAREA 2>/dev/null | grep -q '= [0-9]' && return 0
+        sleep 0.05
+    done
+    echo "openbox did not start:" >&2
+    cat "$work/openbox.log" >&2
+    exit 1
 }
 
 # Runs CMD in a new session with its own bus; the bus address goes to $work/bus.

@@ -22,22 +22,9 @@ make_wine_prefix() {
     exec 8>&-
 }
 
-# A window manager on the display: without one, Wine waits two seconds at each
-# window it hides for the manager to mark it withdrawn.
-wm_pid=
-start_window_manager() {
-    command -v openbox >/dev/null || { echo "missing tool: openbox (run scripts/setup.sh --windows)" >&2; exit 1; }
-    openbox --sm-disable --startup "touch $work/wm-ready" >"$work/openbox.log" 2>&1 &
-    wm_pid=$!
-    for _ in $(seq 200); do [ -f "$work/wm-ready" ] && return 0; sleep 0.05; done
-    echo "openbox did not start" >&2
-    cat "$work/openbox.log" >&2
-    exit 1
-}
-# Ends what the Wine tests started: the prefix's wineserver, the manager, and
-# (session.sh's cleanup) the session, the display and the scratch folder.
+# Ends what the Wine tests started: the prefix's wineserver, and (session.sh's
+# cleanup) the session, the window manager, the display and the scratch folder.
 wine_cleanup() {
     wineserver -k 2>/dev/null || true
-    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
     cleanup
 }
