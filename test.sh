@@ -20,10 +20,12 @@ cmake --build build-sanitize --parallel "$jobs"
 ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs"
 
 # Windows: Qt is cross-built once into the cache (minutes), then the program,
-# its tests, the ZIP and the MSI (tests/windows).
+# its tests, the ZIP and the MSI, run under Wine (tests/windows).
 if [ "${SKIP_WINDOWS:-}" = 1 ]; then
     echo "SKIP_WINDOWS=1: the Windows build and its tests under Wine are left out." >&2
 else
-    scripts/windows-build.sh -DBUILD_TESTING=ON
+    # Their Wine: Debian 13's, in a root made once into the cache (a minute).
+    wine_root=$(scripts/wine-root.sh | tail -n 1)
+    scripts/windows-build.sh -DBUILD_TESTING=ON -DWINE_ROOT="$wine_root"
     ctest --test-dir build-windows --output-on-failure --parallel "$jobs"
 fi

@@ -19,7 +19,8 @@ screen_reader=(orca speech-dispatcher speech-dispatcher-audio-plugins at-spi2-co
 # the test command runs them).
 windows_packages=(g++-mingw-w64-x86-64-posix ninja-build dpkg-dev msitools wixl zip imagemagick
                   qt6-translations-l10n)
-windows_test_packages=(wine wine64 xvfb xauth xdotool openbox unzip)
+# Their Wine is Debian 13's, in a root of its own (scripts/wine-root.sh).
+windows_test_packages=(debootstrap bubblewrap)
 need_qt_source=
 case "${1:-}" in
     --tests) packages+=(xvfb xauth xdotool strace dbus-daemon desktop-file-utils appstream "${screen_reader[@]}"

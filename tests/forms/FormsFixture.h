@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -121,7 +122,8 @@ struct TFormsFixture {
 // the test's click or key that opens it does not return until it closes.
 // The window system may take its time to hand the dialog the keyboard (Wine
 // does when another window has it); one that never gets it fails the test
-// and is closed, so that the test ends instead of waiting in the dialog.
+// and is closed, so that the test ends instead of waiting in the dialog, as is
+// one that a failed check inside `act` leaves open.
 inline void OnModal(std::function<void(QDialog*)> act)
 {
     auto* timer = new QTimer;
@@ -132,7 +134,12 @@ inline void OnModal(std::function<void(QDialog*)> act)
         if (dialog && QApplication::activeWindow() == dialog) {
             timer->stop();
             timer->deleteLater();
+            QPointer<QDialog> open(dialog);
             act(dialog);
+            // A failed check returns from `act` at once: the dialog it was
+            // to close would keep the test's exec() waiting for ever.
+            if (QTest::currentTestFailed() && open && open->isVisible())
+                open->reject();
         } else if (waited->hasExpired(10000)) {
             timer->stop();
             timer->deleteLater();

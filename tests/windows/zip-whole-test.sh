@@ -2,8 +2,9 @@
 # The portable folder from the ZIP, as a psychologist unpacks it: nothing in it
 # but the program, its DLLs and plugins, Qt's Russian texts and the licences;
 # every DLL any of its binaries imports is in it or is Windows' own. Under Wine
-# on an X display the whole test is taken with real keys; the program ends
-# with 0 and the folder is unchanged afterwards.
+# on an X display the whole test is taken with real keys, Enter held down at
+# the start and each dialog closed by one Enter, then a second test begun; the
+# program ends with 0 and the folder is unchanged afterwards.
 # Usage: zip-whole-test.sh ZIP SYSTEM-DLL-LIST OBJDUMP WINDRES
 set -euo pipefail
 zip=$1 system_dlls=$2 objdump=$3 windres=$4
@@ -52,12 +53,38 @@ snapshot >"$work/before"
 make_wine_prefix
 start_display
 start_window_manager
-# WINE_SCREENSHOTS=DIR keeps a picture of each screen, to look at.
+# WINE_SCREENSHOTS=DIR keeps a picture of each screen (X window dumps: convert
+# NAME.xwd NAME.png to look at one).
 if [ -n "${WINE_SCREENSHOTS:-}" ]; then
-    shown() { sleep 0.5; import -window root "$WINE_SCREENSHOTS/$1.png"; }
+    shown() { sleep 0.5; xwd -root -silent -out "$WINE_SCREENSHOTS/$1.xwd"; }
 fi
 start_session wine "$folder/orientation-test.exe"
-take_whole_test
+wait_window '^Тест по методике Смекала-Кучера$'
+step start
+# A held Enter opens the instruction once; its repeats (the display repeats a
+# key held down, as a keyboard does) leave it open.
+xdotool keydown Return
+wait_window '^Инструкция$'
+sleep 1.5                             # held as long as a slow hand holds it
+xdotool keyup Return
+xdotool search --onlyvisible --name '^Инструкция$' >/dev/null ||
+    fail "a held Enter closed the instruction it opened"
+step instruction
+# Each dialog closes at the first press of Enter, the results too.
+key Return
+wait_gone '^Инструкция$'
+step item
+for _ in $(seq 30); do key 1 2; done
+wait_window '^Результаты теста$'
+step results
+key Return
+wait_gone '^Результаты теста$'
+# "Тест" again, by Enter: the instruction of a second test.
+key Return
+wait_window '^Инструкция$'
+key Return
+wait_gone '^Инструкция$'
+leave_by_menu
 wait_program
 wineserver --wait
 
