@@ -12,18 +12,28 @@ source "$(dirname "$0")/openbox.sh"
 start_display
 start_window_manager
 start_session "$program"
-wait_centred '^Тест по методике Смекала-Кучера$'
+main='^Тест по методике Смекала-Кучера$'
+wait_centred "$main"
+wait_focused "$main"
 key Return
 wait_centred '^Инструкция$'
+wait_focused '^Инструкция$'
 key Return
 wait_gone '^Инструкция$'
+wait_focused "$main"
 for _ in $(seq 30); do key 1 2; done
 wait_centred '^Результаты теста$'
+wait_focused '^Результаты теста$'
 key Return
 wait_gone '^Результаты теста$'
-key alt Right Return Down Return # Тест > Показать инструкцию
+wait_focused "$main"
+key alt Right Return # the menu "Тест"
+wait_menu
+key Down Return      # "Показать инструкцию"
 wait_centred '^Инструкция$'
+wait_focused '^Инструкция$'
 key Return
 wait_gone '^Инструкция$'
-key alt Return Return # Файл > Выход
+wait_focused "$main"
+leave_by_menu
 wait_program

@@ -36,10 +36,12 @@ ends_with_success "a click on the frame's close button at $x,$y"
 
 start_session "$program"
 wait_centred "$title"
+wait_focused "$title"
 key Return
-wait_window '^Инструкция$'
+wait_focused '^Инструкция$'
 key Return
 wait_gone '^Инструкция$'
+wait_focused "$title"
 key 1 2 3
 key alt+F4
 ends_with_success "Alt+F4 in the middle of a test"

@@ -79,46 +79,65 @@ wait_gone() {
     echo "window '$1' did not close" >&2
     exit 1
 }
+# Waits until the window with this title has the keyboard, where the next key
+# goes: a window that shows or closes hands it on only when the window manager
+# (or, without one, the program) gets to it.
+wait_focused() {
+    local name
+    # Without one the keyboard follows the pointer, X's default, and no
+    # window holds it.
+    [ -n "$wm_pid" ] || return 0
+    for _ in $(seq 200); do
+        name=$(xdotool getwindowfocus getwindowname 2>/dev/null) && [[ $name =~ $1 ]] && return 0
+        sleep 0.05
+    done
+    echo "window '$1' did not get the keyboard; it is with '${name:-}'" >&2
+    exit 1
+}
 key() { xdotool key --delay 30 "$@"; }
 # A caller may define shown NAME, called as each screen of the test shows.
 step() { declare -F shown >/dev/null && shown "$1" || true; }
 
 take_whole_test() {
     wait_window '^Тест по методике Смекала-Кучера$'
+    wait_focused '^Тест по методике Смекала-Кучера$'
     step start
     key Return                        # "Тест", the start screen's default button
-    wait_window '^Инструкция$'
+    wait_focused '^Инструкция$'
     step instruction
     key Return                        # "Ок"
     wait_gone '^Инструкция$'
+    wait_focused '^Тест по методике Смекала-Кучера$'
     step item
     for _ in $(seq 30); do key 1 2; done
-    wait_window '^Результаты теста$'
+    wait_focused '^Результаты теста$'
     step results
     key Return
     wait_gone '^Результаты теста$'
+    wait_focused '^Тест по методике Смекала-Кучера$'
     leave_by_menu
 }
 
-# Файл > Выход by keys: Alt to the menu bar, Enter opens "Файл", Enter takes
-# "Выход". A key that comes before the menu is open goes to the window instead
-# (Wine opens it late under load): then the keys again, once the window is back
-# as it was, until the program has ended or three tries are spent.
+# Файл > Выход by keys: a tap of Alt arms the menu bar, Enter opens "Файл",
+# and once it is open Enter takes "Выход".
 leave_by_menu() {
-    for _ in 1 2 3; do
-        key alt
-        sleep 0.2
-        key Return
-        sleep 0.2
-        key Return
-        timeout 10 tail --pid="$session_pid" -f /dev/null && return 0
-        key Escape Escape             # a menu left open
-        # A Return that reached the start screen began a test: its instruction.
-        if xdotool search --onlyvisible --name '^Инструкция$' >/dev/null 2>&1; then
-            key Return
-            wait_gone '^Инструкция$'
-        fi
+    key alt Return
+    wait_menu
+    key Return
+}
+
+# Waits until a menu of the program is open: a window of its own that the
+# window manager does not frame (override-redirect), as every popup is.
+wait_menu() {
+    local w
+    for _ in $(seq 200); do
+        for w in $(xdotool search --onlyvisible --class '^orientation-test' 2>/dev/null); do
+            xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' && return 0
+        done
+        sleep 0.05
     done
+    echo "no menu of the program opened" >&2
+    exit 1
 }
 
 wait_program() {

@@ -38,6 +38,7 @@ wine reg query "$uninstall\\$code" /v UninstallString >/dev/null 2>&1 ||
 
 start_session wine "$program_dir/orientation-test.exe"
 wait_window '^Тест по методике Смекала-Кучера$'
+wait_focused '^Тест по методике Смекала-Кучера$'
 leave_by_menu
 wait_program
 

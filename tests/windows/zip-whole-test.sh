@@ -59,12 +59,14 @@ if [ -n "${WINE_SCREENSHOTS:-}" ]; then
     shown() { sleep 0.5; xwd -root -silent -out "$WINE_SCREENSHOTS/$1.xwd"; }
 fi
 start_session wine "$folder/orientation-test.exe"
-wait_window '^Тест по методике Смекала-Кучера$'
+main='^Тест по методике Смекала-Кучера$'
+wait_window "$main"
+wait_focused "$main"
 step start
 # A held Enter opens the instruction once; its repeats (the display repeats a
 # key held down, as a keyboard does) leave it open.
 xdotool keydown Return
-wait_window '^Инструкция$'
+wait_focused '^Инструкция$'
 sleep 1.5                             # held as long as a slow hand holds it
 xdotool keyup Return
 xdotool search --onlyvisible --name '^Инструкция$' >/dev/null ||
@@ -73,17 +75,20 @@ step instruction
 # Each dialog closes at the first press of Enter, the results too.
 key Return
 wait_gone '^Инструкция$'
+wait_focused "$main"
 step item
 for _ in $(seq 30); do key 1 2; done
-wait_window '^Результаты теста$'
+wait_focused '^Результаты теста$'
 step results
 key Return
 wait_gone '^Результаты теста$'
+wait_focused "$main"
 # "Тест" again, by Enter: the instruction of a second test.
 key Return
-wait_window '^Инструкция$'
+wait_focused '^Инструкция$'
 key Return
 wait_gone '^Инструкция$'
+wait_focused "$main"
 leave_by_menu
 wait_program
 wineserver --wait
