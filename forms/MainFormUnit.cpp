@@ -121,6 +121,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
     connect(ui->N4, &QAction::triggered, this, &TForm1::N4Click);
     connect(ui->N5, &QAction::triggered, this, &TForm1::N5Click);
     connect(ui->N7, &QAction::triggered, this, &TForm1::N7Click);
+    connect(menuBar(), &QMenuBar::triggered, this, &TForm1::MenuItemTriggered);
 }
 
 TForm1::~TForm1() = default;
@@ -159,6 +160,24 @@ void TForm1::N5Click()
 void TForm1::N7Click()
 {
     ::N7Click(*this);
+}
+
+// An item triggered through its accessible action (voice control,
+// automation) leaves its menu open, and the menu bar armed with the focus if
+// the keyboard opened the menu: digits would answer nothing. Close the menu as
+// a click does and give the focus back to the screen; the bar disarms as it
+// loses it.
+void TForm1::MenuItemTriggered(QAction* action)
+{
+    for (QObject* owner : action->associatedObjects())
+        if (auto* menu = qobject_cast<QMenu*>(owner); menu && menu->isVisible())
+            menu->hide();
+    if (focusWidget() == menuBar()) {
+        if (ui->Panels->currentWidget() == ui->Panel1)
+            FocusPrompt();
+        else
+            ui->Button4->setFocus();
+    }
 }
 
 void TForm1::FormKeyPress(QKeyEvent* event)

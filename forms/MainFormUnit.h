@@ -42,6 +42,7 @@ private slots:
     void N4Click();
     void N5Click();
     void N7Click();
+    void MenuItemTriggered(QAction* action);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

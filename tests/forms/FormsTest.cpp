@@ -30,6 +30,22 @@ QRect Geometry(int x, int y, int w, int h)
     return {x, y, w, h};
 }
 
+// The child of `parent` a screen reader knows by `name`.
+QAccessibleInterface* AccessibleChild(QAccessibleInterface* parent, const QString& name)
+{
+    for (int i = 0; parent && i < parent->childCount(); ++i)
+        if (QAccessibleInterface* child = parent->child(i); child && child->text(QAccessible::Name) == name)
+            return child;
+    return nullptr;
+}
+
+// A click of the person's mouse at `pos` in `target`.
+void ClickAt(QWidget* target, QPoint pos)
+{
+    QWidget* window = target->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, target->mapTo(window, pos));
+}
+
 } // namespace
 
 class FormsTest : public QObject {
@@ -673,14 +689,35 @@ private slots:
         QCOMPARE(item->text(QAccessible::Description), QString("не отмечено"));
 #endif
 
-        // Toggled through the reader's action, as through the menu.
+        // Toggled through the reader's action in the menu, opened by its own
+        // action or by its access key: the menu closes and the focus comes
+        // back to the start button, as after a click.
         QVERIFY(item->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
-        item->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QMenuBar* bar = f->main->menuBar();
+        auto toggleInTheMenu = [&](bool byKey) {
+            if (byKey)
+                Type(Qt::Key(U'Т'), "т", Qt::AltModifier);
+            else
+                AccessibleChild(QAccessible::queryAccessibleInterface(bar), "Тест")
+                    ->actionInterface()
+                    ->doAction(QAccessibleActionInterface::showMenuAction());
+            QTRY_COMPARE(QApplication::activePopupWidget(), f->ui().N2);
+            QVERIFY(QTest::qWaitForWindowExposed(f->ui().N2));
+            item->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+            QVERIFY(!QApplication::activePopupWidget());
+            QVERIFY(!bar->hasFocus());
+            QCOMPARE(QApplication::focusWidget(), f->ui().Button4);
+        };
+        toggleInTheMenu(false);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(AdminMode);
         QVERIFY(item->state().checked);
         QVERIFY(item->text(QAccessible::Description).isEmpty());
         QCOMPARE(start->text(QAccessible::Description), QString("Режим администратора включён"));
-        f->ui().N7->trigger();
+        toggleInTheMenu(true);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(!AdminMode);
         QVERIFY(!item->state().checked);
         QCOMPARE(start->text(QAccessible::Description), QString("Режим администратора выключен"));
@@ -877,6 +914,96 @@ private slots:
         QVERIFY(!f->instr->isVisible());
         TypeDigit(0);
         QCOMPARE(CurQuest, 3);
+    }
+    // A menu item as a person or a tool reaches it. Voice control and
+    // automation open the menu and press the item through their accessible
+    // actions: no key or click is left to close the menu or disarm the bar.
+    void menuItemGivesTheDigitsBackToTheItem_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("open");
+        QTest::addColumn<QString>("choose");
+        QTest::addColumn<bool>("admin");
+        const std::pair<const char*, const char*> ways[] = {{"accessible action", "accessible action"},
+                                                            {"access key", "accessible action"},
+                                                            {"click", "click"},
+                                                            {"access key", "Enter"},
+                                                            {"access key", "access key"}};
+        for (auto [open, choose] : ways) {
+            for (bool admin : {false, true})
+                QTest::addRow("start: %s, %s%s", open, choose, admin ? ", administrator" : "")
+                    << "Начать тестирование" << open << choose << admin;
+            // Between the two choices of an item.
+            QTest::addRow("instruction: %s, %s", open, choose)
+                << "Показать инструкцию" << open << choose << false;
+        }
+    }
+
+    void menuItemGivesTheDigitsBackToTheItem()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, open);
+        QFETCH(QString, choose);
+        QFETCH(bool, admin);
+        const bool start = item == "Начать тестирование";
+        QMenuBar* bar = f->main->menuBar();
+        QMenu* menu = f->ui().N2;
+        QAction* action = start ? f->ui().N4 : f->ui().N5;
+        if (admin)
+            f->ui().N7->trigger();
+        if (!start) {
+            StartWithMouse();
+            Click(Option(0));
+        }
+        const bool dialog = !start || !admin;
+        QSignalSpy instructionClosed(f->instr, &QDialog::finished);
+        if (dialog)
+            OnModal([](QDialog*) { Type(Qt::Key_Return); });
+
+        QAccessibleInterface* title = AccessibleChild(QAccessible::queryAccessibleInterface(bar), "Тест");
+        QVERIFY(title);
+        if (open == "accessible action")
+            title->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+        else if (open == "click")
+            ClickAt(bar, bar->actionGeometry(menu->menuAction()).center());
+        else
+            Type(Qt::Key(U'Т'), "т", Qt::AltModifier);
+        QTRY_COMPARE(QApplication::activePopupWidget(), menu);
+        // On screen: a tool's next call comes after the window system has shown it.
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        if (choose == "accessible action") {
+            QAccessibleInterface* entry = AccessibleChild(title->child(0), item);
+            QVERIFY(entry);
+            entry->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        } else if (choose == "click") {
+            ClickAt(menu, menu->actionGeometry(action).center());
+        } else if (choose == "Enter") {
+            if (!start)
+                Type(Qt::Key_Down); // from the first item, where the access key of the menu leaves it
+            Type(Qt::Key_Return);
+        } else {
+            Type(start ? Qt::Key(U'Н') : Qt::Key(U'П'), start ? "н" : "п");
+        }
+        QCOMPARE(instructionClosed.count(), dialog ? 1 : 0);
+        QVERIFY(f->OnQuestionScreen());
+        QVERIFY(!QApplication::activePopupWidget());
+        KeyWindow(); // the window system gives the main window the keyboard back
+        QVERIFY(!bar->hasFocus());
+
+        // The prompt shown has the focus, and a digit makes the awaited choice.
+        if (start) {
+            QCOMPARE(f->ItemText(), JoinedLines(0));
+            QCOMPARE(QApplication::focusWidget(), f->ui().Label1);
+            TypeDigit(1);
+            QVERIFY(!ChoosingMost);
+            QCOMPARE(int(Answers[0].Most), 1);
+        }
+        QVERIFY(f->ui().Label2->isVisible());
+        QCOMPARE(QApplication::focusWidget(), f->ui().Label2);
+        TypeDigit(2);
+        QCOMPARE(CurQuest, 1);
+        QCOMPARE(int(Answers[0].Least), 2);
+        QCOMPARE(QApplication::focusWidget(), f->ui().Label1);
     }
     void everyCaptionIsTheDesignedText_data()
     {
