@@ -36,6 +36,8 @@ if complete; then
     exit 0
 fi
 
+# debootstrap is in /usr/sbin, which a user's PATH may leave out.
+export PATH=$PATH:/usr/sbin:/sbin
 for tool in debootstrap bwrap flock; do
     command -v "$tool" >/dev/null ||
         fail "нет программы $tool" "Установите её: scripts/setup.sh --tests (пакеты debootstrap, bubblewrap)"
@@ -46,7 +48,8 @@ elif command -v sudo >/dev/null 2>&1; then
     as_root=(sudo)
 else
     fail "корневую систему Debian 13 для тестов под Wine может создать только root (debootstrap), а sudo нет" \
-        "Выполните от root: $0   (или пропустите тесты Windows: SKIP_WINDOWS=1 ./test.sh)"
+        "Попросите администратора выполнить: env XDG_CACHE_HOME=${XDG_CACHE_HOME:-$HOME/.cache} $0
+(или пропустите тесты Windows: SKIP_WINDOWS=1 ./test.sh)"
 fi
 
 # The Debian archive this machine already installs from: the URI of its entry
