@@ -12,7 +12,7 @@ source "$(dirname "$0")/fresh-prefix.sh"
 
 program_dir="$WINEPREFIX/drive_c/Program Files/orientation-test"
 # The shortcut of a per-machine install: in the common Start menu on Windows;
-# Wine 8 puts it in the user's.
+# Wine (8 and 10 alike) puts it in the user's.
 shortcut_name='Start Menu/Programs/Тест по методике Смекала-Кучера.lnk'
 shortcuts=("$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/$shortcut_name"
            "$WINEPREFIX/drive_c/users/$USER/AppData/Roaming/Microsoft/Windows/$shortcut_name")
