@@ -28,7 +28,8 @@ fi
 build() {
     local dir=$work/$1 settings=$2 start=$SECONDS
     if git -C "$src" rev-parse --git-dir >/dev/null 2>&1; then
-        git clone -q --shared "$src" "$dir"
+        git clone -q --shared --no-checkout "$src" "$dir"
+        git -C "$dir" checkout -q --detach "$(git -C "$src" rev-parse HEAD)"
         git -C "$src" diff --binary HEAD >"$dir.patch"
         [ ! -s "$dir.patch" ] || git -C "$dir" apply "$dir.patch"
     else
@@ -68,7 +69,8 @@ msi_parts() {
     while IFS= read -r stream; do
         msiinfo extract "$1" "$stream" >"$2/streams/${stream//\//_}"
     done < <(msiinfo streams "$1")
-    msiextract -C "$2/files" "$1" >/dev/null
+    # (it puts the Icon table's files in the current folder)
+    (cd "$2" && msiextract -C files "$1" >/dev/null)
 }
 
 explain() {
@@ -76,7 +78,8 @@ explain() {
         *.msi)
             msi_parts "$1" "$work/msi-a"
             msi_parts "$2" "$work/msi-b"
-            diff -r -q "$work/msi-a" "$work/msi-b" | sed "s|$work/msi-[ab]/||g" || true
+            diff -r -q "$work/msi-a" "$work/msi-b" |
+                sed -E "s|^Files $work/msi-a/(.*) and .* differ$|differs in the MSI: \1|; s|$work/||g" || true
             diff -u "$work/msi-a/summary.txt" "$work/msi-b/summary.txt" || true
             diffoscope_of "$work/msi-a" "$work/msi-b"
             ;;
