@@ -101,7 +101,7 @@ dpkg-source -x "$src_dir"/qt6-base_*.dsc "$scratch/src" >>"$log" 2>&1 ||
 # in Qt6Core.dll, which CMake then leaves out): that of the Debian source, as
 # in Debian's own builds, so that a rebuild gives the same DLLs.
 SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$scratch/src/debian/changelog" -STimestamp) ||
-    fail "no date in $scratch/src/debian/changelog"
+    fail "нет даты в $scratch/src/debian/changelog"
 export SOURCE_DATE_EPOCH
 
 start=$SECONDS
