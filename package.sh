@@ -4,13 +4,15 @@
 # MSI instead (and installs nothing).
 set -euo pipefail
 cd "$(dirname "$0")"
+# The packages' files and folders get the same modes whatever the caller's umask.
+umask 022
 
 if [ "${1:-}" = "--windows" ]; then
     # The ZIP and the MSI for Windows, cross-built in build-windows/.
     scripts/setup.sh --windows
     scripts/windows-build.sh -DBUILD_TESTING=OFF
     cmake --build build-windows --target windows-packages
-    echo "Для Windows: build-windows/orientation-test-*-windows-x64.zip и .msi"
+    echo "Для Windows: build-windows/orientation-test-*-windows-x64.zip и .msi, их контрольные суммы — build-windows/SHA256SUMS"
     exit 0
 fi
 
@@ -19,7 +21,8 @@ cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 cmake --build build-package --parallel "$(nproc 2>/dev/null || echo 2)"
 (cd build-package && cpack -G DEB)
 deb=$(ls -t build-package/orientation-test_*.deb | head -n 1)
-echo "Пакет: $deb"
+(cd build-package && sha256sum "$(basename "$deb")" >SHA256SUMS)
+echo "Пакет: $deb (контрольная сумма — build-package/SHA256SUMS)"
 [ "${1:-}" = "--build-only" ] && exit 0
 
 if [ "$(id -u)" -eq 0 ]; then

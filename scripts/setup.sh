@@ -21,6 +21,7 @@ windows_packages=(g++-mingw-w64-x86-64-posix ninja-build dpkg-dev msitools wixl 
                   qt6-translations-l10n)
 # Their Wine is Debian 13's, in a root of its own (scripts/wine-root.sh).
 windows_test_packages=(debootstrap bubblewrap)
+windows_packages+=(faketime)  # wixl dates the MSI's summary by the clock
 need_qt_source=
 case "${1:-}" in
     --tests) packages+=(xvfb xauth xdotool strace dbus-daemon desktop-file-utils appstream "${screen_reader[@]}"
@@ -35,8 +36,12 @@ if [ "${1:-}" = --tests ]; then
     packages+=(openbox x11-utils lintian dpkg-dev)
 fi
 
+# What shows where two builds differ (tests/packaging/reproducible.sh), without
+# the dozens of converters for other formats that diffoscope recommends.
+lean=(); [ "${1:-}" = --tests ] && lean=(diffoscope-minimal xxd)
+
 missing=()
-for p in "${packages[@]}"; do
+for p in "${packages[@]}" "${lean[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
         missing+=("$p")
     fi
@@ -127,7 +132,10 @@ fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "Устанавливаю недостающие пакеты: ${missing[*]}"
-if ! "${as_root[@]}" apt-get update -q || ! "${as_root[@]}" apt-get install -y -q "${missing[@]}"; then
+# The lean ones first: once installed, the second command leaves their recommends out.
+if ! "${as_root[@]}" apt-get update -q ||
+    { [ ${#lean[@]} -eq 0 ] || ! "${as_root[@]}" apt-get install -y -q --no-install-recommends "${lean[@]}"; } ||
+    ! "${as_root[@]}" apt-get install -y -q "${missing[@]}"; then
     echo "Не удалось установить: ${missing[*]}" >&2
     echo "Проверьте доступ к репозиторию пакетов и права администратора, затем выполните:" >&2
     echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2

@@ -49,8 +49,9 @@ qt_options=(
 )
 compiler=$(x86_64-w64-mingw32-g++-posix --version | head -n 1)
 compiler_pkg=$(dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix 2>/dev/null || true)
-# The layout of the prefix beyond Qt's own install (the licence texts).
-layout=2
+# The layout of the prefix beyond Qt's own install (the licence texts), and
+# how it is built beyond the options (its time, below).
+layout=3
 key_text=$(printf '%s\n' "layout $layout" "qt6-base $version" "${qt_options[*]}" "$compiler $compiler_pkg" \
     "host $host_cmake_dir" "$(cat "$toolchain")")
 key=$(printf '%s' "$key_text" | sha256sum | cut -c1-16)
@@ -95,6 +96,13 @@ fi
 dpkg-source -x "$src_dir"/qt6-base_*.dsc "$scratch/src" >>"$log" 2>&1 ||
     { rm -rf "$src_dir"; fail "исходники qt6-base в $src_dir повреждены (удалены, запустите снова)" \
         "dpkg-source -x $src_dir/qt6-base_*.dsc"; }
+
+# The one time in what Qt's build makes (the gzip header of the MIME database
+# in Qt6Core.dll, which CMake then leaves out): that of the Debian source, as
+# in Debian's own builds, so that a rebuild gives the same DLLs.
+SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$scratch/src/debian/changelog" -STimestamp) ||
+    fail "нет даты в $scratch/src/debian/changelog"
+export SOURCE_DATE_EPOCH
 
 start=$SECONDS
 cmake -G Ninja -S "$scratch/src" -B "$scratch/build" \

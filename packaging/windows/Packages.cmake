@@ -5,7 +5,7 @@ set(stage ${BUILD_DIR}/stage)
 set(zip ${BUILD_DIR}/${NAME}.zip)
 set(msi ${BUILD_DIR}/${NAME}.msi)
 file(REMOVE_RECURSE ${stage})
-file(REMOVE ${zip} ${msi})
+file(REMOVE ${zip} ${msi} ${BUILD_DIR}/SHA256SUMS)
 
 function(run what)
     execute_process(${ARGN} RESULT_VARIABLE failed)
@@ -14,26 +14,70 @@ function(run what)
     endif()
 endfunction()
 
+# The same bytes from the same sources: the time of the sources in the PE
+# headers (strip writes them anew, dated SOURCE_DATE_EPOCH) and on every file
+# and folder, the same modes, one order, and the MSI's codes from the version
+# and the content instead of random ones.
+include(${SOURCE_DIR}/cmake/SourceDateEpoch.cmake)
+set(epoch $ENV{SOURCE_DATE_EPOCH})
 run("installing the portable folder"
     COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${stage}/${NAME} --strip)
+run("file modes" COMMAND chmod -R u=rwX,go=rX ${NAME} WORKING_DIRECTORY ${stage})
+run("file times" COMMAND find ${NAME} -exec touch -h -d @${epoch} {} + WORKING_DIRECTORY ${stage})
+execute_process(COMMAND find ${NAME} COMMAND env LC_ALL=C sort
+                WORKING_DIRECTORY ${stage} OUTPUT_VARIABLE entries OUTPUT_STRIP_TRAILING_WHITESPACE)
+string(REPLACE "\n" ";" entries "${entries}")
+file(WRITE ${stage}/entries.txt "")
+set(content ${VERSION})
+foreach(entry ${entries})
+    file(APPEND ${stage}/entries.txt "${entry}\n")
+    if(NOT IS_DIRECTORY ${stage}/${entry})
+        file(SHA256 ${stage}/${entry} hash)
+        string(APPEND content " ${entry}=${hash}")
+    endif()
+endforeach()
+file(READ ${WXS} wxs)
+string(SHA256 hash "${wxs}")
+string(APPEND content " ${PRODUCT_NAME} ${DESCRIPTION} ${hash}")
+string(REGEX MATCH "UpgradeCode=\"([0-9A-F-]+)\"" upgrade_code "${wxs}")
+set(upgrade_code ${CMAKE_MATCH_1})
+string(UUID product_code NAMESPACE ${upgrade_code} NAME "product ${content}" TYPE SHA1 UPPER)
+string(UUID package_code NAMESPACE ${upgrade_code} NAME "package ${content}" TYPE SHA1 UPPER)
 
-run("zip" COMMAND zip -q -r -9 -X ${zip}.part ${NAME} WORKING_DIRECTORY ${stage})
+# DOS times in a ZIP are local ones: UTC for all.
+run("zip" COMMAND ${CMAKE_COMMAND} -E env TZ=UTC zip -q -9 -X -@ ${zip}.part
+    INPUT_FILE ${stage}/entries.txt WORKING_DIRECTORY ${stage})
 file(RENAME ${zip}.part ${zip})
 
 # wixl-heat lists the folder's files as components under INSTALLDIR.
 run("wixl-heat"
     COMMAND find ${NAME} -type f
-    COMMAND sort
+    COMMAND env LC_ALL=C sort
     COMMAND wixl-heat --prefix ${NAME}/ --directory-ref INSTALLDIR --component-group ProgramFiles
                       --var var.SourceDir --win64
     WORKING_DIRECTORY ${stage}
     OUTPUT_FILE ${stage}/files.wxs)
+# Its folders' ids are random: numbered in their (sorted) order instead.
+file(READ ${stage}/files.wxs heat)
+string(REGEX MATCHALL "Directory Id=\"dir[0-9A-F]+\"" ids "${heat}")
+set(n 0)
+foreach(id ${ids})
+    math(EXPR n "${n} + 1")
+    string(REPLACE "${id}" "Directory Id=\"dir${n}\"" heat "${heat}")
+endforeach()
+file(WRITE ${stage}/files.wxs "${heat}")
 # wixl takes the files' paths relative to where it runs.
 file(COPY ${ICON} DESTINATION ${stage})
 get_filename_component(icon ${ICON} NAME)
+# wixl dates the summary by its clock: it gets the sources' time (the files
+# keep theirs, already the same, for the cabinet).
+string(TIMESTAMP when "%Y-%m-%d %H:%M:%S" UTC)
 run("wixl"
-    COMMAND wixl --arch x64 -D SourceDir=${NAME} -D Win64=yes -D Version=${VERSION} -D Icon=${icon}
+    COMMAND ${CMAKE_COMMAND} -E env TZ=UTC NO_FAKE_STAT=1
+            faketime -f ${when}
+            wixl --arch x64 -D SourceDir=${NAME} -D Win64=yes -D Version=${VERSION} -D Icon=${icon}
                  -D ProductName=orientation-test -D Description=orientation-test
+                 -D ProductCode=${product_code}
                  -o ${msi}.part ${WXS} files.wxs
     WORKING_DIRECTORY ${stage})
 # wixl leaves the database's code page neutral, which holds no Cyrillic (its
@@ -45,6 +89,24 @@ run("msibuild (Russian texts)"
     COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8 msibuild ${msi}.part
             -q "UPDATE Property SET Value = '${PRODUCT_NAME}' WHERE Property = 'ProductName'"
             -q "UPDATE Shortcut SET Name = '${PRODUCT_NAME}', Description = '${DESCRIPTION}' WHERE Shortcut = 'ProgramShortcut'")
+# msibuild sets the package code together with the subject, author and
+# template: those stay as wixl wrote them.
+execute_process(COMMAND msiinfo suminfo ${msi}.part OUTPUT_VARIABLE summary COMMAND_ERROR_IS_FATAL ANY)
+foreach(field Subject Author Template)
+    string(REGEX MATCH "\n${field}: ([^\n]*)" line "\n${summary}")
+    string(REPLACE ";" "\\;" ${field} "${CMAKE_MATCH_1}")
+endforeach()
+run("msibuild (package code)"
+    COMMAND msibuild ${msi}.part -s "${Subject}" "${Author}" "${Template}" "{${package_code}}")
 file(RENAME ${msi}.part ${msi})
+
+# Checksums of both, as sha256sum -c reads them.
+set(sums)
+foreach(file ${zip} ${msi})
+    file(SHA256 ${file} hash)
+    get_filename_component(name ${file} NAME)
+    string(APPEND sums "${hash}  ${name}\n")
+endforeach()
+file(WRITE ${BUILD_DIR}/SHA256SUMS "${sums}")
 message(STATUS "ZIP: ${zip}")
 message(STATUS "MSI: ${msi}")
