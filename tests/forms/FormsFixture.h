@@ -4,6 +4,7 @@
 #include "InstrUnit.h"
 #include "MainFormUnit.h"
 #include "ResultFormUnit.h"
+#include "StartUp.h"
 #include "TestFlow.h"
 #include "ui_InstrUnit.h"
 #include "ui_MainFormUnit.h"
