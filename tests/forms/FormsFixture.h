@@ -3,6 +3,7 @@
 #include "FormStyle.h"
 #include "InstrUnit.h"
 #include "MainFormUnit.h"
+#include "QuestUnit.h"
 #include "ResultFormUnit.h"
 #include "StartUp.h"
 #include "TestFlow.h"
@@ -10,6 +11,7 @@
 #include "ui_MainFormUnit.h"
 #include "ui_ResultFormUnit.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPointer>
@@ -144,7 +146,8 @@ inline void OnModal(std::function<void(QDialog*)> act)
         } else if (waited->hasExpired(10000)) {
             timer->stop();
             timer->deleteLater();
-            QtWarnings() << (dialog ? QString("the dialog '%1' did not get the keyboard in 10 s").arg(dialog->windowTitle())
+            QtWarnings() << (dialog ? QString("the dialog '%1' did not get the keyboard in 10 s")
+                                          .arg(dialog->windowTitle())
                                     : QString("no dialog opened in 10 s"));
             if (dialog)
                 dialog->reject();
@@ -216,3 +219,77 @@ inline void DoubleClick(QWidget* target)
     QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {},
                        target->mapTo(window, target->rect().center()));
 }
+
+// A rectangle for QCOMPARE, whose arguments take no braced list.
+inline QRect Geometry(int x, int y, int w, int h)
+{
+    return {x, y, w, h};
+}
+
+// The child of `parent` a screen reader knows by `name`.
+inline QAccessibleInterface* AccessibleChild(QAccessibleInterface* parent, const QString& name)
+{
+    for (int i = 0; parent && i < parent->childCount(); ++i)
+        if (QAccessibleInterface* child = parent->child(i); child && child->text(QAccessible::Name) == name)
+            return child;
+    return nullptr;
+}
+
+// A window test: fresh windows for each test function, no Qt warning by its
+// end, and the steps that many tests take. A test class calls OpenWindows()
+// from its init() and CloseWindows() from its cleanup().
+class TFormsTestCase : public QObject {
+protected:
+    std::unique_ptr<TFormsFixture> f;
+    QStringList shownScores;
+
+    void OpenWindows()
+    {
+        QtWarnings().clear();
+        shownScores.clear();
+        f = std::make_unique<TFormsFixture>();
+        QVERIFY(QTest::qWaitForWindowExposed(f->main.get()));
+    }
+
+    void CloseWindows()
+    {
+        f.reset();
+        QVERIFY2(QtWarnings().isEmpty(), qPrintable(QtWarnings().join('\n')));
+    }
+
+    QPushButton* Option(int k) const
+    {
+        QPushButton* buttons[] = {f->ui().Button1, f->ui().Button2, f->ui().Button3};
+        return buttons[k];
+    }
+
+    // Closes the result dialog with Ок once it shows, keeping what it showed.
+    void ExpectResults()
+    {
+        OnModal([this](QDialog* d) {
+            QCOMPARE(d, static_cast<QDialog*>(f->results));
+            shownScores = {f->results->ui->Label4->text(), f->results->ui->Label5->text(),
+                           f->results->ui->Label6->text()};
+            ClickOk(d);
+        });
+    }
+
+    void StartWithMouse()
+    {
+        OnModal(ClickOk);
+        Click(f->ui().Button4);
+        QVERIFY(f->OnQuestionScreen());
+    }
+
+    // Answers items from the current one to the end with the mouse: NS option
+    // as most, VD option as least.
+    void AnswerRestWithMouse()
+    {
+        for (int i = CurQuest; i < QuestCount; ++i) {
+            Click(Option(KeyNS[i]));
+            if (i == QuestCount - 1)
+                ExpectResults();
+            Click(Option(KeyVD[i]));
+        }
+    }
+};
