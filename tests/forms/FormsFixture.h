@@ -1,5 +1,9 @@
 #pragma once
 
+// What the window tests share: the application as the program sets it up, the
+// three windows made fresh for each test, the person's keys and clicks through
+// the window system, and the base of the test classes.
+
 #include "FormStyle.h"
 #include "InstrUnit.h"
 #include "MainFormUnit.h"
@@ -18,42 +22,14 @@
 #include <QTest>
 #include <QTimer>
 
-#include <QRegularExpression>
-
 #include <functional>
 #include <memory>
-
-#ifdef Q_OS_WIN
-#include <qt_windows.h>
-#endif
 
 // Qt's warnings during a test; any is a failure of the test.
 inline QStringList& QtWarnings()
 {
     static QStringList warnings;
     return warnings;
-}
-
-// Wine, known by the export that only its ntdll has.
-inline bool UnderWine()
-{
-#ifdef Q_OS_WIN
-    static const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-    return wine;
-#else
-    return false;
-#endif
-}
-
-// Warnings about what Wine lacks, not about the program; only under Wine.
-inline bool WineOnlyWarning(const QString& message)
-{
-    // Wine 8 refuses the per-monitor v2 DPI context, so Qt falls back to
-    // per-monitor v1 and asks for each top-level window's frame to scale:
-    // Wine's EnableNonClientDpiScaling is a stub that fails with 120.
-    static const QRegularExpression nonClientDpi(
-        R"(^EnableNonClientDpiScaling\(\) failed for HWND 0x[0-9a-f]+ \(120\) \(Call not implemented\.\)$)");
-    return UnderWine() && nonClientDpi.match(message).hasMatch();
 }
 
 inline void RecordWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
@@ -64,8 +40,6 @@ inline void RecordWarnings(QtMsgType type, const QMessageLogContext&, const QStr
     }
     // The offscreen platform has no window manager to hand size hints to.
     if (message.contains("This plugin does not support"))
-        return;
-    if (WineOnlyWarning(message))
         return;
     QtWarnings() << message;
 }
@@ -161,9 +135,6 @@ inline void ClickOk(QDialog* dialog)
     QTest::mouseClick(dialog->findChild<QPushButton*>("Button1"), Qt::LeftButton);
 }
 
-// A key typed by the person: it goes to whatever has the keyboard focus.
-// The offscreen platform has no window manager to give the main window the
-// keyboard back when a dialog closes; do what one would.
 // The window a typed key goes to: the open menu, else the focused window. The
 // offscreen platform has no window manager to hand the keyboard on when a
 // window shows or closes; do what one would: the open dialog, else the main window.
