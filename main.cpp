@@ -2,6 +2,7 @@
 #include "InstrUnit.h"
 #include "MainFormUnit.h"
 #include "ResultFormUnit.h"
+#include "StartUp.h"
 
 #include <QApplication>
 

@@ -2,14 +2,11 @@
 
 #include <algorithm>
 
-#include <QCoreApplication>
+#include <QEvent>
 #include <QFontDatabase>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLibraryInfo>
 #include <QScreen>
 #include <QTextEdit>
-#include <QTranslator>
 
 QFont FormFont()
 {
@@ -93,21 +90,7 @@ void CentreOnScreen(QWidget& window)
     QRect frame = window.frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     window.move(frame.topLeft());
-    if (!FrameKnown(window) && !window.findChild<QObject*>(TCentreWhenFramed::Name, Qt::FindDirectChildrenOnly))
+    if (!FrameKnown(window) &&
+        !window.findChild<QObject*>(TCentreWhenFramed::Name, Qt::FindDirectChildrenOnly))
         new TCentreWhenFramed(window);
-}
-
-bool IsRepeatedEnter(const QKeyEvent& event)
-{
-    return event.isAutoRepeat() && (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter);
-}
-
-void LoadQtTranslation()
-{
-    auto* translator = new QTranslator(QCoreApplication::instance());
-    if (translator->load("qtbase_ru", QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
-        translator->load("qtbase_ru", QCoreApplication::applicationDirPath() + "/translations"))
-        QCoreApplication::installTranslator(translator);
-    else
-        delete translator;
 }

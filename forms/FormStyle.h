@@ -2,7 +2,6 @@
 
 #include <QFont>
 
-class QKeyEvent;
 class QTextEdit;
 class QWidget;
 
@@ -17,12 +16,5 @@ void PlainTextLook(QTextEdit& memo);
 // Labels take the size of their text, so no caption is cut.
 void SizeLabelsToText(QWidget& form);
 
+// The window with its frame in the middle of its screen's work area.
 void CentreOnScreen(QWidget& window);
-
-// A held Enter's auto-repeat: it must not close a dialog nor start a test
-// that the first press brought up.
-bool IsRepeatedEnter(const QKeyEvent& event);
-
-// Qt's own texts (context menus, key names) in Russian like the program's:
-// Qt's translation where Qt keeps it, else the one shipped beside the program.
-void LoadQtTranslation();

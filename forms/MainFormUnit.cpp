@@ -1,13 +1,13 @@
 #include "MainFormUnit.h"
 
+#include "CheckItemAccessible.h"
 #include "FormStyle.h"
+#include "InputGuards.h"
 #include "InstrUnit.h"
 #include "ResultFormUnit.h"
 #include "ui_MainFormUnit.h"
 
 #include <QAccessible>
-#include <QAccessibleObject>
-#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -15,95 +15,11 @@
 
 TForm1* Form1 = nullptr;
 
-namespace {
-
-// A checkable menu action as a screen reader's check item. Qt 6.4's AT-SPI
-// bridge drops the "checkable" state of a menu item, so Orca names the state
-// only when checked; the description says it when not. (On Windows the state
-// reaches the reader as a toggle, and the description would say it twice.)
-class TCheckItemAccessible : public QAccessibleObject, public QAccessibleActionInterface {
-public:
-    TCheckItemAccessible(QAction* action, QMenu* menu) : QAccessibleObject(action), menu(menu) {}
-
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(menu); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Name)
-            return Action()->text().remove('&');
-#ifdef Q_OS_LINUX
-        if (t == QAccessible::Description && !Action()->isChecked())
-            return "не отмечено"; // Orca's own word for it
-#endif
-        return {};
-    }
-    QAccessible::Role role() const override
-    {
-        return QAccessible::MenuItem;
-    }
-    QAccessible::State state() const override
-    {
-        QAccessible::State s;
-        s.checkable = true;
-        s.checked = Action()->isChecked();
-        s.focusable = true;
-        s.focused = menu->isVisible() && menu->activeAction() == Action();
-        s.invisible = !menu->isVisible();
-        s.disabled = !Action()->isEnabled();
-        return s;
-    }
-    QRect rect() const override
-    {
-        const QRect r = menu->actionGeometry(Action());
-        return {menu->mapToGlobal(r.topLeft()), r.size()};
-    }
-    void* interface_cast(QAccessible::InterfaceType t) override
-    {
-        return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
-    }
-    QStringList actionNames() const override
-    {
-        return {toggleAction()};
-    }
-    void doAction(const QString& name) override
-    {
-        if (name == toggleAction() || name == pressAction())
-            Action()->trigger();
-    }
-    QStringList keyBindingsForAction(const QString&) const override
-    {
-        return {};
-    }
-
-private:
-    QAction* Action() const
-    {
-        return static_cast<QAction*>(object());
-    }
-    QMenu* menu;
-};
-
-QAccessibleInterface* CheckItemFactory(const QString&, QObject* object)
-{
-    auto* action = qobject_cast<QAction*>(object);
-    if (!action || !action->isCheckable())
-        return nullptr;
-    for (QObject* owner : action->associatedObjects())
-        if (auto* menu = qobject_cast<QMenu*>(owner))
-            return new TCheckItemAccessible(action, menu);
-    return nullptr;
-}
-
-} // namespace
-
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>())
 {
     ui->setupUi(this);
     ui->N6->setSeparator(true);
-    static const bool checkItems = (QAccessible::installFactory(CheckItemFactory), true);
-    (void)checkItems;
+    InstallCheckItemAccessible();
     SetAdminChecked(false);
     PlainTextLook(*ui->Memo1);
     // The question screen's prompts are laid out when that screen first shows.
@@ -182,12 +98,7 @@ void TForm1::MenuItemTriggered(QAction* action)
 
 void TForm1::FormKeyPress(QKeyEvent* event)
 {
-    // A held key answers once: otherwise it would answer the next items unread.
-    // A key typed into an open menu is the menu's, though the menu passes on
-    // what it does not use.
-    // So is a key typed while a tap of Alt has armed the menu bar: the
-    // platform's menu loop takes the keys until Esc or a click ends it.
-    if (event->isAutoRepeat() || QApplication::activePopupWidget() || menuBar()->hasFocus())
+    if (!MayAnswer(*event, *menuBar()))
         return;
     const QString text = event->text();
     if (text.size() == 1)
@@ -200,7 +111,7 @@ void TForm1::keyPressEvent(QKeyEvent* event)
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     if (enter && plain && ui->Panels->currentWidget() == ui->Panel2) {
-        if (!event->isAutoRepeat())
+        if (!IsRepeatedEnter(*event))
             ui->Button4->click(); // the start screen's default button
         return;
     }
@@ -208,14 +119,12 @@ void TForm1::keyPressEvent(QKeyEvent* event)
     QMainWindow::keyPressEvent(event);
 }
 
-// A double click on a button is one click. Qt delivers its second press as a
-// double-click event, which a button takes as another click: that click would
-// answer the item the first one brought up.
+// The option and start buttons: a double click is one click, and the focused
+// start button takes Enter before the window does.
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonDblClick)
+    if (IsSecondClick(*event))
         return true;
-    // The start button, focused, takes Enter before the window does.
     if (event->type() == QEvent::KeyPress && IsRepeatedEnter(*static_cast<QKeyEvent*>(event)))
         return true;
     return QMainWindow::eventFilter(watched, event);

@@ -1,6 +1,7 @@
 #include "ModalDialog.h"
 
 #include "FormStyle.h"
+#include "InputGuards.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
@@ -52,7 +53,8 @@ void TModalDialog::WindowStateChanged(Qt::WindowState state)
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr; owner && owner->isMinimized())
+            if (QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+                owner && owner->isMinimized())
                 owner->showNormal();
             hide();
         },

@@ -1,56 +1,35 @@
 #pragma once
 
+// What the window tests share: the application as the program sets it up, the
+// three windows made fresh for each test, the person's keys and clicks through
+// the window system, and the base of the test classes.
+
 #include "FormStyle.h"
 #include "InstrUnit.h"
 #include "MainFormUnit.h"
+#include "QuestUnit.h"
 #include "ResultFormUnit.h"
+#include "StartUp.h"
 #include "TestFlow.h"
 #include "ui_InstrUnit.h"
 #include "ui_MainFormUnit.h"
 #include "ui_ResultFormUnit.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
 
-#include <QRegularExpression>
-
 #include <functional>
 #include <memory>
-
-#ifdef Q_OS_WIN
-#include <qt_windows.h>
-#endif
 
 // Qt's warnings during a test; any is a failure of the test.
 inline QStringList& QtWarnings()
 {
     static QStringList warnings;
     return warnings;
-}
-
-// Wine, known by the export that only its ntdll has.
-inline bool UnderWine()
-{
-#ifdef Q_OS_WIN
-    static const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-    return wine;
-#else
-    return false;
-#endif
-}
-
-// Warnings about what Wine lacks, not about the program; only under Wine.
-inline bool WineOnlyWarning(const QString& message)
-{
-    // Wine 8 refuses the per-monitor v2 DPI context, so Qt falls back to
-    // per-monitor v1 and asks for each top-level window's frame to scale:
-    // Wine's EnableNonClientDpiScaling is a stub that fails with 120.
-    static const QRegularExpression nonClientDpi(
-        R"(^EnableNonClientDpiScaling\(\) failed for HWND 0x[0-9a-f]+ \(120\) \(Call not implemented\.\)$)");
-    return UnderWine() && nonClientDpi.match(message).hasMatch();
 }
 
 inline void RecordWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
@@ -61,8 +40,6 @@ inline void RecordWarnings(QtMsgType type, const QMessageLogContext&, const QStr
     }
     // The offscreen platform has no window manager to hand size hints to.
     if (message.contains("This plugin does not support"))
-        return;
-    if (WineOnlyWarning(message))
         return;
     QtWarnings() << message;
 }
@@ -143,7 +120,8 @@ inline void OnModal(std::function<void(QDialog*)> act)
         } else if (waited->hasExpired(10000)) {
             timer->stop();
             timer->deleteLater();
-            QtWarnings() << (dialog ? QString("the dialog '%1' did not get the keyboard in 10 s").arg(dialog->windowTitle())
+            QtWarnings() << (dialog ? QString("the dialog '%1' did not get the keyboard in 10 s")
+                                          .arg(dialog->windowTitle())
                                     : QString("no dialog opened in 10 s"));
             if (dialog)
                 dialog->reject();
@@ -157,9 +135,6 @@ inline void ClickOk(QDialog* dialog)
     QTest::mouseClick(dialog->findChild<QPushButton*>("Button1"), Qt::LeftButton);
 }
 
-// A key typed by the person: it goes to whatever has the keyboard focus.
-// The offscreen platform has no window manager to give the main window the
-// keyboard back when a dialog closes; do what one would.
 // The window a typed key goes to: the open menu, else the focused window. The
 // offscreen platform has no window manager to hand the keyboard on when a
 // window shows or closes; do what one would: the open dialog, else the main window.
@@ -215,3 +190,77 @@ inline void DoubleClick(QWidget* target)
     QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {},
                        target->mapTo(window, target->rect().center()));
 }
+
+// A rectangle for QCOMPARE, whose arguments take no braced list.
+inline QRect Geometry(int x, int y, int w, int h)
+{
+    return {x, y, w, h};
+}
+
+// The child of `parent` a screen reader knows by `name`.
+inline QAccessibleInterface* AccessibleChild(QAccessibleInterface* parent, const QString& name)
+{
+    for (int i = 0; parent && i < parent->childCount(); ++i)
+        if (QAccessibleInterface* child = parent->child(i); child && child->text(QAccessible::Name) == name)
+            return child;
+    return nullptr;
+}
+
+// A window test: fresh windows for each test function, no Qt warning by its
+// end, and the steps that many tests take. A test class calls OpenWindows()
+// from its init() and CloseWindows() from its cleanup().
+class TFormsTestCase : public QObject {
+protected:
+    std::unique_ptr<TFormsFixture> f;
+    QStringList shownScores;
+
+    void OpenWindows()
+    {
+        QtWarnings().clear();
+        shownScores.clear();
+        f = std::make_unique<TFormsFixture>();
+        QVERIFY(QTest::qWaitForWindowExposed(f->main.get()));
+    }
+
+    void CloseWindows()
+    {
+        f.reset();
+        QVERIFY2(QtWarnings().isEmpty(), qPrintable(QtWarnings().join('\n')));
+    }
+
+    QPushButton* Option(int k) const
+    {
+        QPushButton* buttons[] = {f->ui().Button1, f->ui().Button2, f->ui().Button3};
+        return buttons[k];
+    }
+
+    // Closes the result dialog with Ок once it shows, keeping what it showed.
+    void ExpectResults()
+    {
+        OnModal([this](QDialog* d) {
+            QCOMPARE(d, static_cast<QDialog*>(f->results));
+            shownScores = {f->results->ui->Label4->text(), f->results->ui->Label5->text(),
+                           f->results->ui->Label6->text()};
+            ClickOk(d);
+        });
+    }
+
+    void StartWithMouse()
+    {
+        OnModal(ClickOk);
+        Click(f->ui().Button4);
+        QVERIFY(f->OnQuestionScreen());
+    }
+
+    // Answers items from the current one to the end with the mouse: NS option
+    // as most, VD option as least.
+    void AnswerRestWithMouse()
+    {
+        for (int i = CurQuest; i < QuestCount; ++i) {
+            Click(Option(KeyNS[i]));
+            if (i == QuestCount - 1)
+                ExpectResults();
+            Click(Option(KeyVD[i]));
+        }
+    }
+};

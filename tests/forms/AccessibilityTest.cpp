@@ -1,0 +1,300 @@
+// What a screen reader gets: names, roles and states, the focus that speaks
+// each choice, the keyboard caret in the texts, the result dialog's lines,
+// and the administrator item as a check item.
+
+#include "FormsFixture.h"
+
+#include <QAccessible>
+#include <QLabel>
+#include <QMenuBar>
+#include <QTextEdit>
+#include <QtTest>
+
+class AccessibilityTest : public TFormsTestCase {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { PrepareApplication(); }
+    void init() { OpenWindows(); }
+    void cleanup() { CloseWindows(); }
+
+    void screenReaderHearsTheItemItsOptionsAndTheScores()
+    {
+        auto name = [](QObject* o) {
+            return QAccessible::queryAccessibleInterface(o)->text(QAccessible::Name);
+        };
+        auto state = [](QObject* o) { return QAccessible::queryAccessibleInterface(o)->state(); };
+
+        QCOMPARE(name(f->ui().Button4), QString("Тест"));
+        OnModal([&](QDialog* d) {
+            QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(d);
+            QCOMPARE(dialog->role(), QAccessible::Dialog);
+            QCOMPARE(dialog->text(QAccessible::Name), QString("Инструкция"));
+            QAccessibleInterface* memo = QAccessible::queryAccessibleInterface(f->instr->ui->Memo1);
+            QVERIFY(memo->textInterface()
+                        ->text(0, memo->textInterface()->characterCount())
+                        .startsWith("Вам предлагается"));
+            ClickOk(d);
+        });
+        Click(f->ui().Button4);
+
+        QAccessibleInterface* memo = QAccessible::queryAccessibleInterface(f->ui().Memo1);
+        QVERIFY(memo->state().readOnly);
+        QCOMPARE(memo->text(QAccessible::Name),
+                 QString("Вопрос 1:  Больше всего удовлетворение в жизни дает:"));
+        QCOMPARE(memo->textInterface()->text(0, memo->textInterface()->characterCount()), JoinedLines(0));
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(Option(0));
+        QCOMPARE(a->role(), QAccessible::Button);
+        QCOMPARE(a->text(QAccessible::Name), QString("а:  оценка работы"));
+        QCOMPARE(name(Option(2)), QString("в:  сознание, что находишься среди друзей"));
+        QVERIFY(name(f->ui().Label1).endsWith(f->ui().Label1->text()));
+        QVERIFY(!state(f->ui().Label1).invisible);
+        QVERIFY(state(f->ui().Label2).invisible);
+
+        Click(Option(1));
+        QVERIFY(state(Option(1)).disabled);
+        QVERIFY(!state(Option(0)).disabled);
+        QVERIFY(state(f->ui().Label1).invisible);
+        QVERIFY(!state(f->ui().Label2).invisible);
+
+        Click(Option(0));
+        QCOMPARE(memo->text(QAccessible::Name),
+                 "Вопрос 2:  " + QString::fromUtf8(Quests[1].Question.data(), Quests[1].Question.size()));
+        QCOMPARE(memo->textInterface()->text(0, memo->textInterface()->characterCount()), JoinedLines(1));
+        QCOMPARE(name(Option(1)),
+                 "б:  " + QString::fromUtf8(Quests[1].AnswerB.data(), Quests[1].AnswerB.size()));
+        QVERIFY(!state(Option(1)).disabled);
+
+        AnswerRestWithMouse();
+        QCOMPARE(QAccessible::queryAccessibleInterface(f->results)->text(QAccessible::Name),
+                 QString("Результаты теста"));
+    }
+
+    void tabGoesThroughTheTextAndTheEnabledOptions()
+    {
+        StartWithMouse();
+        QCOMPARE(f->main->focusWidget(), f->ui().Label1);
+        const QList<QWidget*> order{f->ui().Memo1, f->ui().Button1, f->ui().Button2, f->ui().Button3,
+                                    f->ui().Label1};
+        for (QWidget* next : order) {
+            Type(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+        Type(Qt::Key_Tab);
+        Type(Qt::Key_Tab);
+        Type(Qt::Key_Space, " "); // Space on the focused option а chooses it
+        QCOMPARE(int(Answers[0].Most), 0);
+        QVERIFY(!ChoosingMost);
+        QWidget* afterChoice = QApplication::focusWidget();
+        QCOMPARE(afterChoice, f->ui().Label2);
+        for (int i = 0; i < 4; ++i) {
+            Type(Qt::Key_Tab);
+            QVERIFY(QApplication::focusWidget() != f->ui().Button1);
+        }
+    }
+
+    // Qt 6.4 has no announcement for screen readers: what they speak is the
+    // focus. Each choice must move it, in one step, to the prompt that says
+    // what comes next; a focus on the way would be spoken first.
+    void eachChoiceMovesTheFocusToThePromptOnce()
+    {
+        // A screen reader hears of each widget that takes the focus. The focus
+        // that comes back when the window system gives the window back its
+        // activation (Wine takes it away for a moment after a dialog) is no move.
+        QList<QObject*> focused;
+        bool windowLeft = false;
+        QObject listening; // the connection ends with this test, before the window
+        QObject::connect(qApp, &QApplication::focusChanged, &listening, [&](QWidget* old, QWidget* now) {
+            if (!now)
+                windowLeft = !QApplication::activeWindow();
+            else if (std::exchange(windowLeft, false) && !old)
+                return;
+            else
+                focused << now;
+        });
+        auto takeFocusEvents = [&] { return std::exchange(focused, {}); };
+        StartWithMouse();
+        QCOMPARE(f->main->focusWidget(), f->ui().Label1);
+        KeyWindow(); // the window system gives the main window the keyboard back
+        takeFocusEvents();
+        for (int item = 0; item < 3; ++item) {
+            const QStringList lines = JoinedLines(item).split('\n');
+            const QString most = f->ui().Label1->accessibleName();
+            QVERIFY(most.startsWith(lines[0]));
+            for (int k = 2; k < 5; ++k)
+                QVERIFY2(most.contains(lines[k]), qPrintable(most));
+            QVERIFY(most.endsWith(f->ui().Label1->text()));
+
+            // Keys, mouse and Space on a focused option alike; a click
+            // focuses the button it presses, as ever.
+            QObject* clicked = nullptr;
+            if (item == 0) {
+                TypeDigit(1);
+            } else if (item == 1) {
+                Click(Option(1));
+                clicked = Option(1);
+            } else {
+                Type(Qt::Key_Tab);
+                Type(Qt::Key_Tab);
+                Type(Qt::Key_Tab); // on б
+                takeFocusEvents();
+                Type(Qt::Key_Space, " ");
+            }
+            QList<QObject*> moved = takeFocusEvents();
+            moved.removeAll(clicked);
+            QCOMPARE(moved, (QList<QObject*>{f->ui().Label2}));
+            QCOMPARE(QApplication::focusWidget(), f->ui().Label2);
+            const QString least = f->ui().Label2->accessibleName();
+            QVERIFY(least.startsWith(f->ui().Label2->text()));
+            QVERIFY2(least.endsWith(lines[3]), qPrintable(least)); // б, the option taken
+
+            if (item == 1) {
+                Click(Option(2));
+                clicked = Option(2);
+            } else {
+                TypeDigit(2);
+            }
+            moved = takeFocusEvents();
+            moved.removeAll(clicked);
+            QCOMPARE(moved, (QList<QObject*>{f->ui().Label1}));
+            QCOMPARE(QApplication::focusWidget(), f->ui().Label1);
+            QCOMPARE(CurQuest, item + 1);
+        }
+    }
+
+    void promptsAreReachableAndStayOffTheOptions()
+    {
+        StartWithMouse();
+        KeyWindow(); // the window system gives the main window the keyboard back
+        for (QLabel* prompt : {f->ui().Label1, f->ui().Label2}) {
+            QCOMPARE(prompt->focusPolicy(), Qt::TabFocus); // Tab reaches it, a click does not
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(prompt);
+            QCOMPARE(a->role(), QAccessible::StaticText);
+            QVERIFY(a->state().focusable);
+        }
+        QVERIFY(QAccessible::queryAccessibleInterface(f->ui().Label1)->state().focused);
+        // A stray Space or Enter on the prompt answers nothing.
+        Type(Qt::Key_Space, " ");
+        Type(Qt::Key_Return);
+        QVERIFY(ChoosingMost);
+        QCOMPARE(CurQuest, 0);
+        // Shift+Tab from the prompt goes back to the last option, as Tab goes on to the text.
+        Type(Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), f->ui().Button3);
+    }
+
+    void textsHaveAKeyboardCaretThatDrawsNothing()
+    {
+        for (QTextEdit* memo : {f->ui().Memo1, f->instr->ui->Memo1}) {
+            QVERIFY(memo->isReadOnly());
+            QVERIFY(memo->textInteractionFlags() & Qt::TextSelectableByKeyboard);
+            QCOMPARE(memo->cursorWidth(), 0);
+        }
+        auto caret = [this] {
+            QAccessibleInterface* memo = QAccessible::queryAccessibleInterface(f->instr->ui->Memo1);
+            return memo->textInterface()->cursorPosition();
+        };
+        const QStringList lines = f->instr->ui->Memo1->toPlainText().split('\n');
+        int shown = 0;
+        OnModal([&](QDialog*) {
+            ++shown;
+            QCOMPARE(QApplication::focusWidget(), f->instr->ui->Memo1);
+            QCOMPARE(caret(), 0);
+            Type(Qt::Key_Down);
+            QCOMPARE(caret(), int(lines[0].size()) + 1); // the start of the second line
+            Type(Qt::Key_Down);
+            Type(Qt::Key_End);
+            QCOMPARE(caret(), int(lines[0].size() + 1 + lines[1].size() + 1 + lines[2].size()));
+            Type(Qt::Key_Tab); // to Ок, and the next showing starts again at the top
+            Type(Qt::Key_Return);
+        });
+        Click(f->ui().Button4);
+        OnModal([&](QDialog* d) {
+            ++shown;
+            QCOMPARE(QApplication::focusWidget(), f->instr->ui->Memo1);
+            QCOMPARE(caret(), 0);
+            ClickOk(d);
+        });
+        f->ui().N5->trigger();
+        QCOMPARE(shown, 2);
+    }
+
+    void resultDialogNamesEachScaleOnce()
+    {
+        StartWithMouse();
+        AnswerRestWithMouse();
+        const QStringList lines{"Шкала направленности на себя (НС): 10",
+                                "Шкала направленности на взаимодействие (ВД): 1",
+                                "Шкала направленности на дело (НД): 7"};
+        QCOMPARE(f->results->ScoreLines(), lines);
+        QCOMPARE(QAccessible::queryAccessibleInterface(f->results)->text(QAccessible::Description),
+                 lines.join(". "));
+        const std::pair<QLabel*, QLabel*> rows[] = {{f->results->ui->Label1, f->results->ui->Label4},
+                                                    {f->results->ui->Label2, f->results->ui->Label5},
+                                                    {f->results->ui->Label3, f->results->ui->Label6}};
+        for (auto [caption, score] : rows) {
+            // The score is labelled by its caption and reads as its number alone.
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(score);
+            const auto labels = a->relations(QAccessible::Label);
+            QCOMPARE(labels.size(), 1);
+            QCOMPARE(labels.first().first->object(), caption);
+            QCOMPARE(a->text(QAccessible::Name), score->text());
+        }
+    }
+
+    void administratorItemIsACheckItem()
+    {
+        QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(f->ui().N2);
+        const int index = f->ui().N2->actions().indexOf(f->ui().N7);
+        QAccessibleInterface* item = menu->child(index);
+        QVERIFY(item);
+        QCOMPARE(item->object(), f->ui().N7);
+        QCOMPARE(item->role(), QAccessible::MenuItem);
+        QCOMPARE(menu->indexOfChild(item), index); // a reader drops an item without its place
+        QCOMPARE(item->parent()->object(), f->ui().N2);
+        QCOMPARE(item->text(QAccessible::Name), QString("Режим администратора"));
+        QVERIFY(item->state().checkable);
+        QVERIFY(!item->state().checked);
+        QAccessibleInterface* start = QAccessible::queryAccessibleInterface(f->ui().Button4);
+        QCOMPARE(start->text(QAccessible::Description), QString("Режим администратора выключен"));
+#ifdef Q_OS_LINUX
+        QCOMPARE(item->text(QAccessible::Description), QString("не отмечено"));
+#endif
+
+        // Toggled through the reader's action in the menu, opened by its own
+        // action or by its access key: the menu closes and the focus comes
+        // back to the start button, as after a click.
+        QVERIFY(item->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+        QMenuBar* bar = f->main->menuBar();
+        auto toggleInTheMenu = [&](bool byKey) {
+            if (byKey)
+                Type(Qt::Key(U'Т'), "т", Qt::AltModifier);
+            else
+                AccessibleChild(QAccessible::queryAccessibleInterface(bar), "Тест")
+                    ->actionInterface()
+                    ->doAction(QAccessibleActionInterface::showMenuAction());
+            QTRY_COMPARE(QApplication::activePopupWidget(), f->ui().N2);
+            QVERIFY(QTest::qWaitForWindowExposed(f->ui().N2));
+            item->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+            QVERIFY(!QApplication::activePopupWidget());
+            QVERIFY(!bar->hasFocus());
+            QCOMPARE(QApplication::focusWidget(), f->ui().Button4);
+        };
+        toggleInTheMenu(false);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(AdminMode);
+        QVERIFY(item->state().checked);
+        QVERIFY(item->text(QAccessible::Description).isEmpty());
+        QCOMPARE(start->text(QAccessible::Description), QString("Режим администратора включён"));
+        toggleInTheMenu(true);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(!AdminMode);
+        QVERIFY(!item->state().checked);
+        QCOMPARE(start->text(QAccessible::Description), QString("Режим администратора выключен"));
+    }
+};
+
+QTEST_MAIN(AccessibilityTest)
+#include "AccessibilityTest.moc"

@@ -1,0 +1,96 @@
+// The layout at every scale of a high-DPI screen, and every text whole in
+// the font that the system resolves.
+
+#include "FormsFixture.h"
+
+#include <QLabel>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QtTest>
+
+class ScalingTest : public TFormsTestCase {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { PrepareApplication(); }
+    void init() { OpenWindows(); }
+    void cleanup() { CloseWindows(); }
+
+    // Run by CTest at several QT_SCALE_FACTOR values: the layout is in
+    // device-independent pixels and everything scales together.
+    void scaledScreenKeepsTheProportions()
+    {
+        const qreal factor = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+                                 ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
+                                 : 1.0;
+        QWindow* window = f->main->windowHandle();
+        QCOMPARE(window->devicePixelRatio(), factor);
+        QCOMPARE(f->ui().Panels->size(), QSize(476, 275));
+        // What is drawn has the device's pixels: the window, its text and controls alike.
+        const QPixmap drawn = f->main->grab();
+        QCOMPARE(drawn.width(), qRound(f->main->width() * factor));
+        QCOMPARE(f->ui().Button1->grab().size(), QSize(qRound(75 * factor), qRound(25 * factor)));
+        const QRect button = f->ui().Button4->geometry();
+        QCOMPARE(button, Geometry(192, 144, 75, 25));
+        QCOMPARE(QFontInfo(f->ui().Label3->font()).pixelSize(), 11);
+        QCOMPARE(QFontMetrics(f->ui().Label1->font()).horizontalAdvance(f->ui().Label1->text()),
+                 f->ui().Label1->sizeHint().width());
+    }
+
+    void everyTextFitsWithTheResolvedFont()
+    {
+        const QFontInfo resolved(f->ui().Label1->font());
+        qInfo("resolved font: %s, %d px; most prompt %d px", qPrintable(resolved.family()),
+              resolved.pixelSize(), f->ui().Label1->width());
+        QCOMPARE(resolved.pixelSize(), 11);
+
+        // Each window as it shows: the dialogs lay out their captions then.
+        auto labelsFit = [](QWidget* window) {
+            for (QLabel* label : window->findChildren<QLabel*>()) {
+                if (label->window() != window)
+                    continue; // a dialog's, checked when it shows
+                QVERIFY2(label->width() >= label->sizeHint().width(),
+                         qPrintable(QString("%1: %2 px of %3")
+                                        .arg(label->text())
+                                        .arg(label->width())
+                                        .arg(label->sizeHint().width())));
+                const QRect inWindow(label->mapTo(window, QPoint(0, 0)), label->size());
+                QVERIFY2(window->rect().contains(inWindow), qPrintable(label->text()));
+            }
+        };
+        OnModal([&](QDialog* d) {
+            labelsFit(d);
+            ClickOk(d);
+        });
+        Click(f->ui().Button4);
+        labelsFit(f->main.get()); // both screens have shown now
+
+        // The question area has no scroll bars: every item must fit whole.
+        QTextEdit* memo = f->ui().Memo1;
+        for (int i = 0; i < QuestCount; ++i) {
+            ShowQuestion(*f->main, i);
+            const qreal height = memo->document()->size().height();
+            QVERIFY2(height <= memo->viewport()->height(),
+                     qPrintable(QString("item %1: %2 px").arg(i + 1).arg(height)));
+        }
+        QTextEdit* instruction = f->instr->ui->Memo1;
+        instruction->document()->setTextWidth(instruction->viewport()->width());
+        QVERIFY(instruction->document()->size().height() <= instruction->viewport()->height());
+        QCOMPARE(instruction->document()->blockCount(), 5);
+        QVERIFY(instruction->toPlainText().split('\n').at(1).endsWith("каждый "));
+
+        for (int i = CurQuest; i < QuestCount; ++i) {
+            Click(Option(0));
+            if (i == QuestCount - 1)
+                OnModal([&](QDialog* d) {
+                    labelsFit(d);
+                    ClickOk(d);
+                });
+            Click(Option(1));
+        }
+        QVERIFY(f->OnStartScreen());
+    }
+};
+
+QTEST_MAIN(ScalingTest)
+#include "ScalingTest.moc"
