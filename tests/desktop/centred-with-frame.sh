@@ -12,28 +12,20 @@ source "$(dirname "$0")/openbox.sh"
 start_display
 start_window_manager
 start_session "$program"
-main='^Тест по методике Смекала-Кучера$'
-wait_centred "$main"
-wait_focused "$main"
+wait_centred "$main_window"
+wait_focused "$main_window"
 key Return
 wait_centred '^Инструкция$'
 wait_focused '^Инструкция$'
-key Return
-wait_gone '^Инструкция$'
-wait_focused "$main"
-for _ in $(seq 30); do key 1 2; done
+close_by_enter '^Инструкция$'
+answer_every_item
 wait_centred '^Результаты теста$'
-wait_focused '^Результаты теста$'
-key Return
-wait_gone '^Результаты теста$'
-wait_focused "$main"
+close_by_enter '^Результаты теста$'
 key alt Right Return # the menu "Тест"
 wait_menu
 key Down Return      # "Показать инструкцию"
 wait_centred '^Инструкция$'
 wait_focused '^Инструкция$'
-key Return
-wait_gone '^Инструкция$'
-wait_focused "$main"
+close_by_enter '^Инструкция$'
 leave_by_menu
 wait_program

@@ -98,23 +98,32 @@ key() { xdotool key --delay 30 "$@"; }
 # A caller may define shown NAME, called as each screen of the test shows.
 step() { declare -F shown >/dev/null && shown "$1" || true; }
 
+main_window='^Тест по методике Смекала-Кучера$'
+# Enter closes the dialog with this title at its first press, and the keyboard
+# goes back to the main window.
+close_by_enter() {
+    key Return
+    wait_gone "$1"
+    wait_focused "$main_window"
+}
+# Every item answered by the keys 1 and 2, up to the result dialog.
+answer_every_item() {
+    for _ in $(seq 30); do key 1 2; done
+    wait_focused '^Результаты теста$'
+}
+
 take_whole_test() {
-    wait_window '^Тест по методике Смекала-Кучера$'
-    wait_focused '^Тест по методике Смекала-Кучера$'
+    wait_window "$main_window"
+    wait_focused "$main_window"
     step start
     key Return                        # "Тест", the start screen's default button
     wait_focused '^Инструкция$'
     step instruction
-    key Return                        # "Ок"
-    wait_gone '^Инструкция$'
-    wait_focused '^Тест по методике Смекала-Кучера$'
+    close_by_enter '^Инструкция$'     # "Ок"
     step item
-    for _ in $(seq 30); do key 1 2; done
-    wait_focused '^Результаты теста$'
+    answer_every_item
     step results
-    key Return
-    wait_gone '^Результаты теста$'
-    wait_focused '^Тест по методике Смекала-Кучера$'
+    close_by_enter '^Результаты теста$'
     leave_by_menu
 }
 

@@ -59,9 +59,8 @@ if [ -n "${WINE_SCREENSHOTS:-}" ]; then
     shown() { sleep 0.5; xwd -root -silent -out "$WINE_SCREENSHOTS/$1.xwd"; }
 fi
 start_session wine "$folder/orientation-test.exe"
-main='^Тест по методике Смекала-Кучера$'
-wait_window "$main"
-wait_focused "$main"
+wait_window "$main_window"
+wait_focused "$main_window"
 step start
 # A held Enter opens the instruction once; its repeats (the display repeats a
 # key held down, as a keyboard does) leave it open.
@@ -73,22 +72,15 @@ xdotool search --onlyvisible --name '^Инструкция$' >/dev/null ||
     fail "a held Enter closed the instruction it opened"
 step instruction
 # Each dialog closes at the first press of Enter, the results too.
-key Return
-wait_gone '^Инструкция$'
-wait_focused "$main"
+close_by_enter '^Инструкция$'
 step item
-for _ in $(seq 30); do key 1 2; done
-wait_focused '^Результаты теста$'
+answer_every_item
 step results
-key Return
-wait_gone '^Результаты теста$'
-wait_focused "$main"
+close_by_enter '^Результаты теста$'
 # "Тест" again, by Enter: the instruction of a second test.
 key Return
 wait_focused '^Инструкция$'
-key Return
-wait_gone '^Инструкция$'
-wait_focused "$main"
+close_by_enter '^Инструкция$'
 leave_by_menu
 wait_program
 wineserver --wait
