@@ -20,10 +20,11 @@ fail() {
 
 # What the tests run inside: Wine and the fonts whose metrics a Windows desktop
 # has (Arial, Times New Roman, Courier New), the display, window manager, bus
-# and key tools of the desktop tests, and the tools that look into the ZIP and
-# the MSI.
+# and key tools of the desktop tests, screenshots (ImageMagick's import reads
+# the windows of every depth that Wine makes), and the tools that look into the
+# ZIP and the MSI.
 packages=(wine wine64 fonts-liberation2 fontconfig
-          xvfb openbox x11-utils x11-apps xdotool dbus-daemon
+          xvfb openbox x11-utils xdotool dbus-daemon imagemagick
           unzip msitools binutils-mingw-w64-x86-64)
 layout=1
 key_text=$(printf '%s\n' "layout $layout" "suite $suite" "${packages[*]}")

@@ -53,10 +53,9 @@ snapshot >"$work/before"
 make_wine_prefix
 start_display
 start_window_manager
-# WINE_SCREENSHOTS=DIR keeps a picture of each screen (X window dumps: convert
-# NAME.xwd NAME.png to look at one).
+# WINE_SCREENSHOTS=DIR keeps a picture of each screen, to look at.
 if [ -n "${WINE_SCREENSHOTS:-}" ]; then
-    shown() { sleep 0.5; xwd -root -silent -out "$WINE_SCREENSHOTS/$1.xwd"; }
+    shown() { sleep 0.5; import -window root "$WINE_SCREENSHOTS/$1.png"; }
 fi
 start_session wine "$folder/orientation-test.exe"
 wait_window "$main_window"
