@@ -21,6 +21,8 @@ namespace {
 // bridge drops the "checkable" state of a menu item, so Orca names the state
 // only when checked; the description says it when not. (On Windows the state
 // reaches the reader as a toggle, and the description would say it twice.)
+// The help text, which AT-SPI does not carry, always says it: a UI Automation
+// client that cannot read the toggle (Wine's reads no pattern) reads it there.
 class TCheckItemAccessible : public QAccessibleObject, public QAccessibleActionInterface {
 public:
     TCheckItemAccessible(QAction* action, QMenu* menu) : QAccessibleObject(action), menu(menu) {}
@@ -37,6 +39,8 @@ public:
         if (t == QAccessible::Description && !Action()->isChecked())
             return "не отмечено"; // Orca's own word for it
 #endif
+        if (t == QAccessible::Help)
+            return Action()->isChecked() ? "отмечено" : "не отмечено";
         return {};
     }
     QAccessible::Role role() const override
@@ -94,6 +98,16 @@ QAccessibleInterface* CheckItemFactory(const QString&, QObject* object)
         if (auto* menu = qobject_cast<QMenu*>(owner))
             return new TCheckItemAccessible(action, menu);
     return nullptr;
+}
+
+// Qt tells a screen reader of a widget that loses the focus as if it had just
+// got it: a reader would speak the prompt or the option again before the
+// control that takes the focus next. That is left untold.
+void ClearFocusUntold(QWidget& widget)
+{
+    const QAccessible::UpdateHandler told = QAccessible::installUpdateHandler([](QAccessibleEvent*) {});
+    widget.clearFocus();
+    QAccessible::installUpdateHandler(told);
 }
 
 } // namespace
@@ -226,7 +240,7 @@ void TForm1::EnableOption(int k, bool Enabled)
     // Disabled with the focus, the option would hand it to the next one, and
     // a screen reader would speak that before the prompt that takes it.
     if (!Enabled && OptionButton(k)->hasFocus())
-        OptionButton(k)->clearFocus();
+        ClearFocusUntold(*OptionButton(k));
     OptionButton(k)->setEnabled(Enabled);
 }
 
@@ -236,7 +250,7 @@ void TForm1::ShowMostPrompt()
     // control, and a screen reader would speak that control first. The focus
     // comes to the most prompt once it names the next item.
     if (ui->Label2->hasFocus())
-        ui->Label2->clearFocus();
+        ClearFocusUntold(*ui->Label2);
     ui->Label1->show();
     ui->Label2->hide();
 }
