@@ -82,7 +82,9 @@ failed() {
 step() {
     what=$5
     ask "$(printf 'wait\t%s\t%s\t%s\t%s\t20' "$1" "$2" "$3" "$4")"
-    [ "$(head -n1 <<<"$answer")" = ok ] || failed "$(head -n1 <<<"$answer")"
+    local status
+    status=$(head -n1 <<<"$answer")
+    [ "$status" = ok ] || failed "${status#FAIL: }"
     printf '%s:\n    %s\n' "$what" "$(focus_line)"
 }
 # The events of the step, printed.
