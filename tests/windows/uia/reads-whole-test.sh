@@ -91,9 +91,9 @@ step() {
 said_events() { events | sed 's/^/    /'; }
 # Exactly one focus-changed event in the step, for the element with the focus.
 one_focus_event() {
-    local focus=${1:-$(focus_line)} got
+    local got
     got=$(events | grep '^event focus-changed ' || true)
-    [ "$got" = "event focus-changed ${focus#focus: }" ] ||
+    [ "$got" = "event focus-changed $(focus_line | sed 's/^focus: //')" ] ||
         failed "one focus-changed event for the focused element was wanted, the events were: ${got:-none}"
 }
 
