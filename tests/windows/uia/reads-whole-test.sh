@@ -173,11 +173,13 @@ for item in $(seq 1 30); do
     key "$most"
     step "$main" Text "Выберите вариант ответа, который в меньшей степени" focus "item $item, key $most: the least prompt, the option taken"
     echo "    options: $(window_lines "$main" | elements | awk -F'\t' '$1 == "Button" { printf "%s%s\"%s\"%s", sep, $1 " ", $2, $3; sep = " | " }')"
+    said_events
     check_least "$most"
     one_focus_event
     key "$least"
     if [ "$item" -lt 30 ]; then
         step "$main" Text "Вопрос $((item + 1)):" focus "  key $least: item $((item + 1))"
+        said_events
         check_item $((item + 1))
         one_focus_event
     fi
@@ -208,6 +210,7 @@ done
 
 key Return
 step "$main" Button "Тест" focus "Enter: the result dialog closes, the start screen"
+said_events
 last_focus_event
 
 # The administrator item: the menu "Тест" opened from the menu bar ("Файл",
