@@ -11,6 +11,8 @@ namespace {
 // bridge drops the "checkable" state of a menu item, so Orca names the state
 // only when checked; the description says it when not. (On Windows the state
 // reaches the reader as a toggle, and the description would say it twice.)
+// The help text, which AT-SPI does not carry, always says it: a UI Automation
+// client that cannot read the toggle (Wine's reads no pattern) reads it there.
 class TCheckItemAccessible : public QAccessibleObject, public QAccessibleActionInterface {
 public:
     TCheckItemAccessible(QAction* action, QMenu* menu) : QAccessibleObject(action), menu(menu) {}
@@ -27,6 +29,8 @@ public:
         if (t == QAccessible::Description && !Action()->isChecked())
             return "не отмечено"; // Orca's own word for it
 #endif
+        if (t == QAccessible::Help)
+            return Action()->isChecked() ? "отмечено" : "не отмечено";
         return {};
     }
     QAccessible::Role role() const override

@@ -15,6 +15,20 @@
 
 TForm1* Form1 = nullptr;
 
+namespace {
+
+// Qt tells a screen reader of a widget that loses the focus as if it had just
+// got it: a reader would speak the prompt or the option again before the
+// control that takes the focus next. That is left untold.
+void ClearFocusUntold(QWidget& widget)
+{
+    const QAccessible::UpdateHandler told = QAccessible::installUpdateHandler([](QAccessibleEvent*) {});
+    widget.clearFocus();
+    QAccessible::installUpdateHandler(told);
+}
+
+} // namespace
+
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>())
 {
     ui->setupUi(this);
@@ -135,7 +149,7 @@ void TForm1::EnableOption(int k, bool Enabled)
     // Disabled with the focus, the option would hand it to the next one, and
     // a screen reader would speak that before the prompt that takes it.
     if (!Enabled && OptionButton(k)->hasFocus())
-        OptionButton(k)->clearFocus();
+        ClearFocusUntold(*OptionButton(k));
     OptionButton(k)->setEnabled(Enabled);
 }
 
@@ -145,7 +159,7 @@ void TForm1::ShowMostPrompt()
     // control, and a screen reader would speak that control first. The focus
     // comes to the most prompt once it names the next item.
     if (ui->Label2->hasFocus())
-        ui->Label2->clearFocus();
+        ClearFocusUntold(*ui->Label2);
     ui->Label1->show();
     ui->Label2->hide();
 }

@@ -3,12 +3,44 @@
 #include "FormStyle.h"
 #include "InputGuards.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QWindow>
 
+#ifdef Q_OS_WIN
+namespace {
+
+// Qt's UI Automation bridge tells a Windows screen reader "window opened" as
+// an element of role Window becomes active, and nothing for a dialog: the
+// dialog is a window for the moment it tells that (changeEvent).
+class TDialogAccessible : public QAccessibleWidget {
+public:
+    explicit TDialogAccessible(TModalDialog* dialog) : QAccessibleWidget(dialog, QAccessible::Dialog) {}
+    QAccessible::Role role() const override
+    {
+        return static_cast<const TModalDialog*>(widget())->TellingOpened() ? QAccessible::Window
+                                                                             : QAccessible::Dialog;
+    }
+};
+
+QAccessibleInterface* DialogFactory(const QString&, QObject* object)
+{
+    auto* dialog = qobject_cast<TModalDialog*>(object);
+    return dialog ? new TDialogAccessible(dialog) : nullptr;
+}
+
+} // namespace
+#endif
+
 void TModalDialog::FixFrame()
 {
+#ifdef Q_OS_WIN
+    static const bool dialogs = (QAccessible::installFactory(DialogFactory), true);
+    (void)dialogs;
+#endif
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(size());
@@ -59,6 +91,22 @@ void TModalDialog::WindowStateChanged(Qt::WindowState state)
             hide();
         },
         Qt::QueuedConnection);
+}
+
+void TModalDialog::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+#ifdef Q_OS_WIN
+    // Not isActiveWindow(): a window losing the keyboard may still say it is.
+    if (event->type() == QEvent::ActivationChange && QApplication::activeWindow() == this) {
+        QAccessible::State active;
+        active.active = true;
+        QAccessibleStateChangeEvent opened(this, active);
+        Opening = true;
+        QAccessible::updateAccessibility(&opened);
+        Opening = false;
+    }
+#endif
 }
 
 void TModalDialog::keyPressEvent(QKeyEvent* event)

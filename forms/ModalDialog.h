@@ -12,6 +12,8 @@ public:
     using QDialog::QDialog;
 
     int exec() override;
+    // While the dialog tells a screen reader that it has opened (Windows).
+    bool TellingOpened() const { return Opening; }
 
 protected:
     // After setupUi: the fixed frame, and the buttons' keys.
@@ -19,8 +21,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void WindowStateChanged(Qt::WindowState state);
     bool ComingBack = false;
+    bool Opening = false;
 };
