@@ -22,7 +22,7 @@ public:
     QAccessible::Role role() const override
     {
         return static_cast<const TModalDialog*>(widget())->TellingOpened() ? QAccessible::Window
-                                                                             : QAccessible::Dialog;
+                                                                           : QAccessible::Dialog;
     }
 };
 

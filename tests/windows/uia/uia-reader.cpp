@@ -79,11 +79,12 @@ struct Api {
     HRESULT(WINAPI* NodeFromHandle)(HWND, HUIANODE*);
     HRESULT(WINAPI* GetPropertyValue)(HUIANODE, PROPERTYID, VARIANT*);
     HRESULT(WINAPI* GetRuntimeId)(HUIANODE, SAFEARRAY**);
-    HRESULT(WINAPI* Navigate)(HUIANODE, NavigateDirection, UiaCondition*, UiaCacheRequest*, SAFEARRAY**, BSTR*);
+    HRESULT(WINAPI* Navigate)
+    (HUIANODE, NavigateDirection, UiaCondition*, UiaCacheRequest*, SAFEARRAY**, BSTR*);
     HRESULT(WINAPI* HUiaNodeFromVariant)(VARIANT*, HUIANODE*);
     BOOL(WINAPI* NodeRelease)(HUIANODE);
-    HRESULT(WINAPI* AddEvent)(HUIANODE, EVENTID, UiaEventCallback*, int, PROPERTYID*, int, UiaCacheRequest*,
-                              HUIAEVENT*);
+    HRESULT(WINAPI* AddEvent)
+    (HUIANODE, EVENTID, UiaEventCallback*, int, PROPERTYID*, int, UiaCacheRequest*, HUIAEVENT*);
     HRESULT(WINAPI* RemoveEvent)(HUIAEVENT);
     HRESULT(WINAPI* EventAddWindow)(HUIAEVENT, HWND);
     HRESULT(WINAPI* GetReservedNotSupportedValue)(IUnknown**);
@@ -128,12 +129,12 @@ std::string Hex(HRESULT hr)
 std::string TypeName(int id)
 {
     static const char* const names[] = {
-        "Button",   "Calendar",  "CheckBox",    "ComboBox",    "Edit",      "Hyperlink", "Image",
-        "ListItem", "List",      "Menu",        "MenuBar",     "MenuItem",  "ProgressBar", "RadioButton",
-        "ScrollBar", "Slider",   "Spinner",     "StatusBar",   "Tab",       "TabItem",   "Text",
-        "ToolBar",  "ToolTip",   "Tree",        "TreeItem",    "Custom",    "Group",     "Thumb",
-        "DataGrid", "DataItem",  "Document",    "SplitButton", "Window",    "Pane",      "Header",
-        "HeaderItem", "Table",   "TitleBar",    "Separator"};
+        "Button",     "Calendar", "CheckBox", "ComboBox",    "Edit",     "Hyperlink",   "Image",
+        "ListItem",   "List",     "Menu",     "MenuBar",     "MenuItem", "ProgressBar", "RadioButton",
+        "ScrollBar",  "Slider",   "Spinner",  "StatusBar",   "Tab",      "TabItem",     "Text",
+        "ToolBar",    "ToolTip",  "Tree",     "TreeItem",    "Custom",   "Group",       "Thumb",
+        "DataGrid",   "DataItem", "Document", "SplitButton", "Window",   "Pane",        "Header",
+        "HeaderItem", "Table",    "TitleBar", "Separator"};
     const int index = id - FirstControlType;
     return index >= 0 && index < int(std::size(names)) ? names[index] : "Type" + std::to_string(id);
 }
@@ -165,7 +166,8 @@ public:
                 Sleep(200);
                 const char* name = current.load();
                 if (name && GetTickCount64() - since.load() > CallLimitMs)
-                    Fail(std::string(name) + " did not return within " + std::to_string(CallLimitMs / 1000) + " s",
+                    Fail(std::string(name) + " did not return within " + std::to_string(CallLimitMs / 1000) +
+                             " s",
                          3);
             }
         }).detach();
@@ -242,7 +244,8 @@ public:
         for (EVENTID id : {FocusChangedEvent, WindowOpenedEvent}) {
             HUIAEVENT handle = nullptr;
             Watchdog::Call c(watchdog, "UiaAddEvent");
-            Check("UiaAddEvent", api.AddEvent(root, id, OnEvent, TreeScopeSubtree, nullptr, 0, &request, &handle));
+            Check("UiaAddEvent",
+                  api.AddEvent(root, id, OnEvent, TreeScopeSubtree, nullptr, 0, &request, &handle));
             listening.push_back(handle);
         }
         Release(root);
@@ -532,8 +535,8 @@ private:
         return events;
     }
 
-    void Wait(const std::string& window, const std::string& type, const std::string& name, const std::string& told,
-              int seconds)
+    void Wait(const std::string& window, const std::string& type, const std::string& name,
+              const std::string& told, int seconds)
     {
         const ULONGLONG until = GetTickCount64() + ULONGLONG(seconds) * 1000;
         for (;;) {
@@ -549,7 +552,8 @@ private:
             for (const Event& e : PeekEvents()) {
                 if (e.id == WindowOpenedEvent && e.name == window)
                     opened = true;
-                else if (e.id == FocusChangedEvent && opened && TypeName(e.type) == type && StartsWith(e.name, name))
+                else if (e.id == FocusChangedEvent && opened && TypeName(e.type) == type &&
+                         StartsWith(e.name, name))
                     heard = true;
             }
             if (there && heard)
@@ -564,14 +568,16 @@ private:
                     why = "no focus-changed event for it came";
                 else if (why.empty())
                     why = "the focus is on " + TypeName(seen[focus].type) + " " + Quoted(seen[focus].name);
-                return Answer("FAIL: waited " + std::to_string(seconds) + " s for the focus on " + wanted + ": " + why,
+                return Answer("FAIL: waited " + std::to_string(seconds) + " s for the focus on " + wanted +
+                                  ": " + why,
                               seen, TakeEvents());
             }
             Sleep(50);
         }
     }
 
-    void Answer(const std::string& status, const std::vector<Element>& elements, const std::vector<Event>& told)
+    void Answer(const std::string& status, const std::vector<Element>& elements,
+                const std::vector<Event>& told)
     {
         std::string out = status + "\n";
         for (const Element& e : elements) {
@@ -595,7 +601,8 @@ private:
         if (!elements.empty()) {
             std::string why;
             const int focus = Focus(elements, &why);
-            out += focus >= 0 ? "focus: " + TypeName(elements[focus].type) + " " + Quoted(elements[focus].name) + "\n"
+            out += focus >= 0 ? "focus: " + TypeName(elements[focus].type) + " " +
+                                    Quoted(elements[focus].name) + "\n"
                               : "focus: none: " + why + "\n";
         }
         for (const Event& e : told)
