@@ -154,8 +154,10 @@ wait_program() {
         echo "the program did not end after Файл > Выход" >&2
         exit 1
     fi
-    if ! wait "$session_pid"; then
-        echo "the program failed:" >&2
+    local status=0
+    wait "$session_pid" || status=$?
+    if [ "$status" -ne 0 ]; then
+        echo "the program ended with exit code $status after Файл > Выход:" >&2
         cat "$work/session.log" >&2
         exit 1
     fi
