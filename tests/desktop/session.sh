@@ -30,7 +30,15 @@ start_display() {
     Xvfb -displayfd 3 -screen 0 "${screen_size:-1024x768x24}" -nolisten tcp >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     exec 3>&-
-    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    # It tells its number once it takes connections: a loaded machine may take
+    # many seconds to get there.
+    for _ in $(seq 600); do
+        grep -q '^[0-9]\+$' "$work/display" 2>/dev/null && break
+        kill -0 "$xvfb_pid" 2>/dev/null || { echo "Xvfb ended before its display was ready:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+        sleep 0.1
+    done
+    grep -q '^[0-9]\+$' "$work/display" ||
+        { echo "Xvfb did not tell its display number in 60 s:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
     display=$(cat "$work/display")
     export DISPLAY=:$display
 }
