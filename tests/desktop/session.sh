@@ -27,7 +27,9 @@ start_display() {
     export XDG_RUNTIME_DIR=$work/runtime
     mkdir -m 700 "$XDG_RUNTIME_DIR"
     exec 3>"$work/display"
-    Xvfb -displayfd 3 -screen 0 "${screen_size:-1024x768x24}" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    # -noreset: by default the server resets when its last client leaves, and
+    # drops a client that connects meanwhile (openbox just as a probe leaves).
+    Xvfb -displayfd 3 -screen 0 "${screen_size:-1024x768x24}" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     exec 3>&-
     # It tells its number once it takes connections: a loaded machine may take
@@ -59,6 +61,8 @@ start_window_manager() {
     done
     echo "openbox did not start:" >&2
     cat "$work/openbox.log" >&2
+    echo "Xvfb on $DISPLAY: $(kill -0 "$xvfb_pid" 2>/dev/null && echo running || echo ended); its log:" >&2
+    cat "$work/xvfb.log" >&2
     exit 1
 }
 
