@@ -11,6 +11,7 @@ work=$(mktemp -d)
 source "$(dirname "$0")/session.sh"
 
 start_display
+start_window_manager
 log=$work/strace.log
 start_session strace -f -qq -o "$log" \
     -e trace=open,openat,openat2,creat,mkdir,mkdirat,rename,renameat,renameat2,unlink,unlinkat,link,linkat,symlink,symlinkat,truncate,socket,connect,bind \

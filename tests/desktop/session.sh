@@ -93,12 +93,10 @@ wait_gone() {
 }
 # Waits until the window with this title has the keyboard, where the next key
 # goes: a window that shows or closes hands it on only when the window manager
-# (or, without one, the program) gets to it.
+# gets to it. Every session that types has one: without it X leaves the
+# keyboard with no window, and nothing tells when the program is ready for it.
 wait_focused() {
     local name
-    # Without one the keyboard follows the pointer, X's default, and no
-    # window holds it.
-    [ -n "$wm_pid" ] || return 0
     for _ in $(seq 200); do
         name=$(xdotool getwindowfocus getwindowname 2>/dev/null) && [[ $name =~ $1 ]] && return 0
         sleep 0.05
@@ -157,7 +155,8 @@ wait_menu() {
         done
         sleep 0.05
     done
-    echo "no menu of the program opened" >&2
+    echo "no menu of the program opened; the keyboard is with '$(xdotool getwindowfocus getwindowname 2>/dev/null)'," \
+         "windows shown: $(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | paste -sd '|')" >&2
     exit 1
 }
 

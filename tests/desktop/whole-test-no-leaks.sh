@@ -10,6 +10,7 @@ work=$(mktemp -d)
 source "$(dirname "$0")/session.sh"
 
 start_display
+start_window_manager
 start_session "$program"
 take_whole_test
 wait_program
