@@ -13,7 +13,13 @@ program=$(realpath "$1")
 for tool in orca speech-dispatcher openbox dbus-daemon /usr/libexec/at-spi-bus-launcher; do
     command -v "$tool" >/dev/null || { echo "missing tool: $tool (run scripts/setup.sh --tests)" >&2; exit 1; }
 done
-# Orca refuses to start beside another Orca of the same user.
+# Orca refuses to start beside another Orca of the same user: this test run
+# from two checkouts at once takes turns. flock holds the turn while the
+# script runs, and hands its lock to nothing the script starts.
+if [ -z "${ORCA_TEST_TURN:-}" ]; then
+    export ORCA_TEST_TURN=1
+    exec flock --verbose --close --timeout 480 "${TMPDIR:-/tmp}/orientation-test-orca-$(id -u).lock" bash "$0" "$@"
+fi
 if pgrep -u "$(id -u)" -x orca >/dev/null; then
     echo "another Orca of this user is running; this test needs its own" >&2
     # On a desktop that is the user's own reader; in CI nothing may skip.
