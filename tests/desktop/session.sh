@@ -19,6 +19,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Fails with what went wrong and what Xvfb said.
+display_failed() {
+    echo "$1; its log:" >&2
+    cat "$work/xvfb.log" >&2
+    exit 1
+}
+
 # screen_size (WxHxD) may be set by the caller.
 start_display() {
     # The real display, whatever platform the other tests use.
@@ -36,11 +43,10 @@ start_display() {
     # many seconds to get there.
     for _ in $(seq 600); do
         grep -q '^[0-9]\+$' "$work/display" 2>/dev/null && break
-        kill -0 "$xvfb_pid" 2>/dev/null || { echo "Xvfb ended before its display was ready:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+        kill -0 "$xvfb_pid" 2>/dev/null || display_failed "Xvfb ended before its display was ready"
         sleep 0.1
     done
-    grep -q '^[0-9]\+$' "$work/display" ||
-        { echo "Xvfb did not tell its display number in 60 s:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+    grep -q '^[0-9]\+$' "$work/display" || display_failed "Xvfb did not tell its display number in 60 s"
     display=$(cat "$work/display")
     export DISPLAY=:$display
 }
@@ -61,9 +67,7 @@ start_window_manager() {
     done
     echo "openbox did not start:" >&2
     cat "$work/openbox.log" >&2
-    echo "Xvfb on $DISPLAY: $(kill -0 "$xvfb_pid" 2>/dev/null && echo running || echo ended); its log:" >&2
-    cat "$work/xvfb.log" >&2
-    exit 1
+    display_failed "Xvfb on $DISPLAY: $(kill -0 "$xvfb_pid" 2>/dev/null && echo running || echo ended)"
 }
 
 # Runs CMD in a new session with its own bus; the bus address goes to $work/bus.
