@@ -179,14 +179,17 @@ private:
     QPoint RandomPointIn(QWidget* window)
     {
         // Half the time aim at a control, visible or covered; else anywhere.
+        QPoint pos(-1, -1);
         const QList<QWidget*> controls = window->findChildren<QWidget*>();
         if (!controls.isEmpty() && Random(0, 1) == 0) {
             QWidget* target = controls[Random(0, int(controls.size()) - 1)];
-            const QPoint centre = target->mapTo(window, target->rect().center());
-            if (window->rect().contains(centre)) // not a popup menu's own window
-                return centre;
+            pos = target->mapTo(window, target->rect().center());
         }
-        return {Random(0, window->width() - 1), Random(0, window->height() - 1)};
+        if (!window->rect().contains(pos)) // none, or a popup menu's own window
+            pos = {Random(0, window->width() - 1), Random(0, window->height() - 1)};
+        // QTest sends a click at the null point to the window's centre: the
+        // corner's click goes one pixel in.
+        return pos.isNull() ? QPoint(1, 0) : pos;
     }
 
     void Key(Qt::Key key, const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier,
