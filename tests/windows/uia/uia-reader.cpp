@@ -159,18 +159,26 @@ bool StartsWith(const std::string& s, const std::string& prefix)
 // that never answers) ends the reader with the function's name.
 class Watchdog {
 public:
+    // The thread ends with the watchdog: left running, it would read a
+    // destroyed watchdog while the process exits, and end it with a false
+    // failure or a crash.
     Watchdog()
+        : thread([this] {
+              while (!stop.load()) {
+                  Sleep(200);
+                  const char* name = current.load();
+                  if (name && GetTickCount64() - since.load() > CallLimitMs)
+                      Fail(std::string(name) + " did not return within " +
+                               std::to_string(CallLimitMs / 1000) + " s",
+                           3);
+              }
+          })
     {
-        std::thread([this] {
-            for (;;) {
-                Sleep(200);
-                const char* name = current.load();
-                if (name && GetTickCount64() - since.load() > CallLimitMs)
-                    Fail(std::string(name) + " did not return within " + std::to_string(CallLimitMs / 1000) +
-                             " s",
-                         3);
-            }
-        }).detach();
+    }
+    ~Watchdog()
+    {
+        stop = true;
+        thread.join();
     }
     class Call {
     public:
@@ -188,6 +196,8 @@ public:
 private:
     std::atomic<const char*> current{nullptr};
     std::atomic<ULONGLONG> since{0};
+    std::atomic<bool> stop{false};
+    std::thread thread; // last: it starts once the members it reads are made
 };
 
 struct Element {
