@@ -28,7 +28,8 @@ case "${1:-}" in
                         "${windows_packages[@]}" "${windows_test_packages[@]}")
              need_qt_source=1 ;;
     --windows) packages+=("${windows_packages[@]}"); need_qt_source=1 ;;
-    --package) packages+=(dpkg-dev) ;;
+    # CPack's dependency scan runs the file program on what it packs.
+    --package) packages+=(dpkg-dev file) ;;
     --bench) packages+=(xvfb xauth dbus-daemon libbenchmark-dev pkg-config libxcb1-dev libxcb-damage0-dev) ;;
 esac
 # Tests on a real window manager (openbox), and of the Debian package (lintian).
@@ -40,12 +41,11 @@ fi
 # the dozens of converters for other formats that diffoscope recommends.
 lean=(); [ "${1:-}" = --tests ] && lean=(diffoscope-minimal xxd)
 
-missing=()
-for p in "${packages[@]}" "${lean[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-        missing+=("$p")
-    fi
-done
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
+missing=() missing_lean=()
+for p in "${packages[@]}"; do installed "$p" || missing+=("$p"); done
+for p in "${lean[@]}"; do installed "$p" || missing_lean+=("$p"); done
+missing+=("${missing_lean[@]}")
 
 # Whether apt can fetch Debian's qt6-base source (`apt-get source qt6-base`).
 has_qt_source() { apt-cache showsrc qt6-base 2>/dev/null | grep -q '^Package: qt6-base$'; }
@@ -133,9 +133,14 @@ fi
 
 echo "Устанавливаю недостающие пакеты: ${missing[*]}"
 # The lean ones first: once installed, the second command leaves their recommends out.
-if ! "${as_root[@]}" apt-get update -q ||
-    { [ ${#lean[@]} -eq 0 ] || ! "${as_root[@]}" apt-get install -y -q --no-install-recommends "${lean[@]}"; } ||
-    ! "${as_root[@]}" apt-get install -y -q "${missing[@]}"; then
+install_missing() {
+    "${as_root[@]}" apt-get update -q || return 1
+    if [ ${#missing_lean[@]} -gt 0 ]; then
+        "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing_lean[@]}" || return 1
+    fi
+    "${as_root[@]}" apt-get install -y -q "${missing[@]}"
+}
+if ! install_missing; then
     echo "Не удалось установить: ${missing[*]}" >&2
     echo "Проверьте доступ к репозиторию пакетов и права администратора, затем выполните:" >&2
     echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
