@@ -27,15 +27,7 @@ fi
 # package.sh after the shell commands SETTINGS.
 build() {
     local dir=$work/$1 settings=$2 start=$SECONDS
-    if git -C "$src" rev-parse --git-dir >/dev/null 2>&1; then
-        git clone -q --shared --no-checkout "$src" "$dir"
-        git -C "$dir" checkout -q --detach "$(git -C "$src" rev-parse HEAD)"
-        git -C "$src" diff --binary HEAD >"$dir.patch"
-        [ ! -s "$dir.patch" ] || git -C "$dir" apply "$dir.patch"
-    else
-        mkdir "$dir"
-        tar -C "$src" --exclude='./build*' -cf - . | tar -C "$dir" -xf -
-    fi
+    bash "$(dirname "$0")/../clone-tree.sh" "$src" "$dir"
     (cd "$dir" && bash -c "$settings"'
         ./package.sh --build-only && { [ "${SKIP_WINDOWS:-}" = 1 ] || ./package.sh --windows; }') \
         >"$dir.log" 2>&1 || { tail -n 40 "$dir.log" >&2; fail "the build in $dir failed (log: $dir.log)"; }
