@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Runs a command as root in a fresh view of a Debian root: the LAYERS (folders,
+# colon-separated, the top first) under an overlay whose changes go to
+# UPPER/fs, apt's download folder over ARCHIVES (new files go to UPPER/debs,
+# the shared cache itself stays as it is), the clone at /root/orientation-test,
+# the host's X sockets and name server. Its own mount and PID namespaces: the
+# mounts and whatever the command starts end with it, however it ends.
+# Usage (as root): in-fresh-root.sh LAYERS UPPER ARCHIVES CLONE CMD...
+set -euo pipefail
+layers=$1 upper=$2 archives=$3 clone=$4
+shift 4
+mkdir -p "$upper"/{fs,fs-work,debs,debs-work,merged}
+exec unshare --mount --propagation private --pid --fork --kill-child -- bash -c '
+    set -euo pipefail
+    layers=$1 upper=$2 archives=$3 clone=$4
+    shift 4
+    m=$upper/merged
+    mount -t overlay overlay -o "lowerdir=$layers,upperdir=$upper/fs,workdir=$upper/fs-work" "$m"
+    mount -t overlay overlay -o "lowerdir=$archives,upperdir=$upper/debs,workdir=$upper/debs-work" \
+        "$m/var/cache/apt/archives"
+    mkdir -p "$m/root/orientation-test" "$m/tmp/.X11-unix"
+    mount --bind "$clone" "$m/root/orientation-test"
+    mount --bind /tmp/.X11-unix "$m/tmp/.X11-unix"
+    mount --rbind /dev "$m/dev"
+    mount -t proc proc "$m/proc"
+    mount --bind /etc/resolv.conf "$m/etc/resolv.conf"
+    exec chroot "$m" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+        HOME=/root LANG=C.UTF-8 ${DISPLAY:+DISPLAY="$DISPLAY"} \
+        bash -c "cd /root/orientation-test && exec \"\$@\"" _ "$@"
+' _ "$layers" "$upper" "$archives" "$clone" "$@"
