@@ -79,7 +79,7 @@ keep_downloads() {
     local f
     for f in "$upper"/debs/*.deb; do
         [ -f "$f" ] && [ ! -e "$debs/${f##*/}" ] || continue
-        "${as_root[@]}" cp "$f" "$debs/.${f##*/}.part" && "${as_root[@]}" mv "$debs/.${f##*/}.part" "$debs/${f##*/}"
+        "${as_root[@]}" cp "$f" "$debs/.${f##*/}.$$" && "${as_root[@]}" mv "$debs/.${f##*/}.$$" "$debs/${f##*/}"
     done
 }
 
