@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in the normal
 # build, once in a build with AddressSanitizer and UndefinedBehaviorSanitizer,
-# once cross-built for Windows under Wine (SKIP_WINDOWS=1 leaves that out).
+# twice cross-built for Windows under Wine (SKIP_WINDOWS=1 leaves that out):
+# 64-bit on Qt 6, 32-bit on Qt 5.15 for Windows 7 and later.
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -26,6 +27,8 @@ if [ "${SKIP_WINDOWS:-}" = 1 ]; then
 else
     # Their Wine: Debian 13's, in a root made once into the cache (a minute).
     wine_root=$(scripts/wine-root.sh | tail -n 1)
-    scripts/windows-build.sh -DBUILD_TESTING=ON -DWINE_ROOT="$wine_root"
+    scripts/windows-build.sh x64 -DBUILD_TESTING=ON -DWINE_ROOT="$wine_root"
     ctest --test-dir build-windows --output-on-failure --parallel "$jobs"
+    scripts/windows-build.sh x86 -DBUILD_TESTING=ON -DWINE_ROOT="$wine_root"
+    ctest --test-dir build-windows-x86 --output-on-failure --parallel "$jobs"
 fi

@@ -26,8 +26,13 @@ fail() {
 packages=(wine wine64 fonts-liberation2 fontconfig
           xvfb openbox x11-utils xdotool dbus-daemon imagemagick
           unzip msitools binutils-mingw-w64-x86-64)
+# The 32-bit Windows build (Qt 5.15): Wine's 32-bit half, which debootstrap
+# cannot install (another architecture), added afterwards; and the tools that
+# look into 32-bit binaries.
+packages+=(binutils-mingw-w64-i686)
+i386_packages=(wine32:i386)
 layout=1
-key_text=$(printf '%s\n' "layout $layout" "suite $suite" "${packages[*]}")
+key_text=$(printf '%s\n' "layout $layout" "suite $suite" "${packages[*]}" "i386 ${i386_packages[*]}")
 key=$(printf '%s' "$key_text" | sha256sum | cut -c1-16)
 dest=$cache/debian13-wine-$key
 
@@ -104,6 +109,11 @@ packages_csv=$(IFS=,; echo "${packages[*]}")
     --keyring=/usr/share/keyrings/debian-archive-keyring.gpg "$suite" "$scratch/root" "$mirror" >>"$log" 2>&1 ||
     { tail -n 20 "$log" >&2; fail "debootstrap $suite не удался (журнал: $log)" \
         "Выполните вручную, чтобы увидеть ошибку: debootstrap --variant=minbase $suite /tmp/d13 $mirror"; }
+"${as_root[@]}" sh -c 'root=$1; shift; chroot "$root" dpkg --add-architecture i386 &&
+    chroot "$root" apt-get update -q &&
+    chroot "$root" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$@"' \
+    _ "$scratch/root" "${i386_packages[@]}" >>"$log" 2>&1 ||
+    { tail -n 20 "$log" >&2; fail "не удалось добавить в Debian 13 32-разрядный Wine (${i386_packages[*]}; журнал: $log)"; }
 # Downloaded packages are not needed once installed; the bus wants a machine id.
 "${as_root[@]}" sh -c 'rm -f "$1"/var/cache/apt/archives/*.deb && chroot "$1" dbus-uuidgen --ensure=/etc/machine-id' \
     _ "$scratch/root" >>"$log" 2>&1 || fail "не удалось дочистить корень Debian 13 (журнал: $log)"
