@@ -28,7 +28,20 @@ else
     # Their Wine: Debian 13's, in a root made once into the cache (a minute).
     wine_root=$(scripts/wine-root.sh | tail -n 1)
     scripts/windows-build.sh x64 -DBUILD_TESTING=ON -DWINE_ROOT="$wine_root"
-    ctest --test-dir build-windows --output-on-failure --parallel "$jobs"
     scripts/windows-build.sh x86 -DBUILD_TESTING=ON -DWINE_ROOT="$wine_root"
-    ctest --test-dir build-windows-x86 --output-on-failure --parallel "$jobs"
+    # Both builds' tests at once: each has its own Wine prefixes and displays,
+    # and most of their time is waiting. The 32-bit build's report follows the
+    # 64-bit one's.
+    x86_log=build-windows-x86/ctest-output.log
+    ctest --test-dir build-windows-x86 --output-on-failure --parallel "$jobs" >"$x86_log" 2>&1 &
+    x86_tests=$!
+    x64_status=0
+    ctest --test-dir build-windows --output-on-failure --parallel "$jobs" || x64_status=$?
+    x86_status=0
+    wait "$x86_tests" || x86_status=$?
+    echo "--- build-windows-x86 (32-bit, Qt 5.15, Windows 7) ---"
+    cat "$x86_log"
+    if [ "$x64_status" != 0 ] || [ "$x86_status" != 0 ]; then
+        exit 1
+    fi
 fi
