@@ -1,6 +1,7 @@
 #include "FormStyle.h"
 #include "InstrUnit.h"
 #include "MainFormUnit.h"
+#include "QtCompat.h"
 #include "ResultFormUnit.h"
 #include "StartUp.h"
 
@@ -8,6 +9,7 @@
 
 int main(int argc, char* argv[])
 {
+    PrepareScaling();
     QApplication Application(argc, argv);
     QApplication::setFont(FormFont());
     LoadQtTranslation();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in the normal
 # build, once in a build with AddressSanitizer and UndefinedBehaviorSanitizer,
-# once cross-built for Windows under Wine (SKIP_WINDOWS=1 leaves that out).
+# twice cross-built for Windows under Wine (SKIP_WINDOWS=1 leaves that out):
+# 64-bit on Qt 6, 32-bit on Qt 5.15 for Windows 7 and later.
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -26,6 +27,21 @@ if [ "${SKIP_WINDOWS:-}" = 1 ]; then
 else
     # Their Wine: Debian 13's, in a root made once into the cache (a minute).
     wine_root=$(scripts/wine-root.sh | tail -n 1)
-    scripts/windows-build.sh -DBUILD_TESTING=ON -DWINE_ROOT="$wine_root"
-    ctest --test-dir build-windows --output-on-failure --parallel "$jobs"
+    scripts/windows-build.sh x64 -DBUILD_TESTING=ON -DWINE_ROOT="$wine_root"
+    scripts/windows-build.sh x86 -DBUILD_TESTING=ON -DWINE_ROOT="$wine_root"
+    # Both builds' tests at once: each has its own Wine prefixes and displays,
+    # and most of their time is waiting. The 32-bit build's report follows the
+    # 64-bit one's.
+    x86_log=build-windows-x86/ctest-output.log
+    ctest --test-dir build-windows-x86 --output-on-failure --parallel "$jobs" >"$x86_log" 2>&1 &
+    x86_tests=$!
+    x64_status=0
+    ctest --test-dir build-windows --output-on-failure --parallel "$jobs" || x64_status=$?
+    x86_status=0
+    wait "$x86_tests" || x86_status=$?
+    echo "--- build-windows-x86 (32-bit, Qt 5.15, Windows 7) ---"
+    cat "$x86_log"
+    if [ "$x64_status" != 0 ] || [ "$x86_status" != 0 ]; then
+        exit 1
+    fi
 fi

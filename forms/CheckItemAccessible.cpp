@@ -1,5 +1,7 @@
 #include "CheckItemAccessible.h"
 
+#include "QtCompat.h"
+
 #include <QAccessible>
 #include <QAccessibleObject>
 #include <QAction>
@@ -84,7 +86,7 @@ QAccessibleInterface* CheckItemFactory(const QString&, QObject* object)
     auto* action = qobject_cast<QAction*>(object);
     if (!action || !action->isCheckable())
         return nullptr;
-    for (QObject* owner : action->associatedObjects())
+    for (QObject* owner : ActionOwners(*action))
         if (auto* menu = qobject_cast<QMenu*>(owner))
             return new TCheckItemAccessible(action, menu);
     return nullptr;

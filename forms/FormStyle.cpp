@@ -1,9 +1,10 @@
 #include "FormStyle.h"
 
+#include "QtCompat.h"
+
 #include <algorithm>
 
 #include <QEvent>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QScreen>
 #include <QTextEdit>
@@ -21,7 +22,7 @@ QFont FormFont()
     QFont font;
     // Naming only a family the system has spares the font matcher's search for
     // substitutes of the missing ones, a tenth of the start-up.
-    const auto present = std::find_if(families.begin(), families.end(), QFontDatabase::hasFamily);
+    const auto present = std::find_if(families.begin(), families.end(), HasFontFamily);
     if (present != families.end())
         font.setFamily(*present);
     else

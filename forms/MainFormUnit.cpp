@@ -4,6 +4,7 @@
 #include "FormStyle.h"
 #include "InputGuards.h"
 #include "InstrUnit.h"
+#include "QtCompat.h"
 #include "ResultFormUnit.h"
 #include "ui_MainFormUnit.h"
 
@@ -99,7 +100,7 @@ void TForm1::N7Click()
 // loses it.
 void TForm1::MenuItemTriggered(QAction* action)
 {
-    for (QObject* owner : action->associatedObjects())
+    for (QObject* owner : ActionOwners(*action))
         if (auto* menu = qobject_cast<QMenu*>(owner); menu && menu->isVisible())
             menu->hide();
     if (focusWidget() == menuBar()) {

@@ -1,13 +1,14 @@
 #include "StartUp.h"
 
+#include "QtCompat.h"
+
 #include <QCoreApplication>
-#include <QLibraryInfo>
 #include <QTranslator>
 
 void LoadQtTranslation()
 {
     auto* translator = new QTranslator(QCoreApplication::instance());
-    if (translator->load("qtbase_ru", QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+    if (translator->load("qtbase_ru", QtTranslationsPath()) ||
         translator->load("qtbase_ru", QCoreApplication::applicationDirPath() + "/translations"))
         QCoreApplication::installTranslator(translator);
     else

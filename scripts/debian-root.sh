@@ -2,17 +2,20 @@
 # A minimal Debian root made once by debootstrap (--variant=minbase) from the
 # Debian archive this machine installs from, kept in the user's cache. Prints
 # the root on the last line of stdout.
-# Usage: scripts/debian-root.sh [--lists] NAME SUITE [PACKAGE...]
+# Usage: scripts/debian-root.sh [--lists] [--then SCRIPT] NAME SUITE [PACKAGE...]
 #   NAME     the root's name in the cache (debian13-wine, debian12-plain, ...)
 #   --lists  apt's package lists are fetched into it, as on an installed system
+#   --then   a shell script run inside once the packages are in: what
+#            debootstrap cannot do (another architecture, a locale)
 #
 # The folder is named by a key of the suite and what goes in; it appears only
 # complete: made in a scratch folder, stamped, then renamed into place. Older
 # roots of the same NAME are stale and removed; other roots are left alone.
 set -euo pipefail
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/orientation-test
-lists=
+lists= then=
 [ "${1:-}" = --lists ] && { lists=1; shift; }
+[ "${1:-}" = --then ] && { then=$2; shift 2; }
 name=$1 suite=$2
 shift 2
 packages=("$@")
@@ -54,7 +57,7 @@ proxy=$(apt-config dump Acquire::http::Proxy 2>/dev/null | sed -n 's/^Acquire::h
 [ -n "$proxy" ] && export http_proxy=$proxy
 
 layout=1
-key_text=$(printf '%s\n' "layout $layout" "suite $suite" "${packages[*]}" ${lists:+"lists"} ${proxy:+"proxy $proxy"})
+key_text=$(printf '%s\n' "layout $layout" "suite $suite" "${packages[*]}" ${lists:+"lists"} ${then:+"then $then"} ${proxy:+"proxy $proxy"})
 key=$(printf '%s' "$key_text" | sha256sum | cut -c1-16)
 dest=$cache/$name-$key
 
@@ -76,7 +79,7 @@ elif command -v sudo >/dev/null 2>&1; then
     as_root=(sudo)
 else
     fail "корневую систему Debian ($name) для тестов может создать только root (debootstrap), а sudo нет" \
-        "Попросите администратора выполнить: env XDG_CACHE_HOME=${XDG_CACHE_HOME:-$HOME/.cache} $0 ${lists:+--lists }$name $suite ${*}"
+        "Попросите администратора выполнить: env XDG_CACHE_HOME=${XDG_CACHE_HOME:-$HOME/.cache} $0 ${lists:+--lists }${then:+--then '$then' }$name $suite ${*}"
 fi
 
 mkdir -p "$cache"
@@ -104,19 +107,23 @@ include=()
     --keyring=/usr/share/keyrings/debian-archive-keyring.gpg "$suite" "$scratch/root" "$mirror" >>"$log" 2>&1 ||
     { tail -n 20 "$log" >&2; fail "debootstrap $suite не удался (журнал: $log)" \
         "Выполните вручную, чтобы увидеть ошибку: debootstrap --variant=minbase $suite /tmp/$name $mirror"; }
-# Downloaded packages are not needed once installed; a session bus wants a
-# machine id.
-"${as_root[@]}" sh -c 'rm -f "$1"/var/cache/apt/archives/*.deb &&
-    { [ ! -x "$1"/usr/bin/dbus-uuidgen ] || chroot "$1" dbus-uuidgen --ensure=/etc/machine-id; }' \
-    _ "$scratch/root" >>"$log" 2>&1 || fail "не удалось дочистить корень $name (журнал: $log)"
 if [ -n "$proxy" ]; then
     printf 'Acquire::http::Proxy "%s";\n' "$proxy" |
         "${as_root[@]}" tee "$scratch/root/etc/apt/apt.conf.d/00proxy" >/dev/null
+fi
+if [ -n "$then" ]; then
+    "${as_root[@]}" chroot "$scratch/root" env DEBIAN_FRONTEND=noninteractive sh -ec "$then" >>"$log" 2>&1 ||
+        { tail -n 20 "$log" >&2; fail "не удалось достроить корень $name (журнал: $log)" "Шаг: $then"; }
 fi
 if [ -n "$lists" ]; then
     "${as_root[@]}" chroot "$scratch/root" apt-get update -q >>"$log" 2>&1 ||
         { tail -n 20 "$log" >&2; fail "apt-get update в корне $name не удался (журнал: $log)"; }
 fi
+# Downloaded packages are not needed once installed; a session bus wants a
+# machine id.
+"${as_root[@]}" sh -c 'rm -f "$1"/var/cache/apt/archives/*.deb &&
+    { [ ! -x "$1"/usr/bin/dbus-uuidgen ] || chroot "$1" dbus-uuidgen --ensure=/etc/machine-id; }' \
+    _ "$scratch/root" >>"$log" 2>&1 || fail "не удалось дочистить корень $name (журнал: $log)"
 "${as_root[@]}" sh -c 'printf "%s" "$2" >"$1/.complete"' _ "$scratch/root" "$key_text"
 "${as_root[@]}" mv -T "$scratch/root" "$dest"
 for old in "$cache/$name"-*; do

@@ -19,6 +19,9 @@ screen_reader=(orca speech-dispatcher speech-dispatcher-audio-plugins at-spi2-co
 # the test command runs them).
 windows_packages=(g++-mingw-w64-x86-64-posix ninja-build dpkg-dev msitools wixl zip imagemagick
                   qt6-translations-l10n)
+# The 32-bit build for Windows 7 and later (Qt 5.15 from Debian's source): its
+# compiler and Qt 5's own texts in Russian.
+windows_packages+=(g++-mingw-w64-i686-posix qttranslations5-l10n)
 # Their Wine is Debian 13's, in a root of its own (scripts/wine-root.sh).
 windows_test_packages=(debootstrap bubblewrap)
 windows_packages+=(faketime)  # wixl dates the MSI's summary by the clock
@@ -47,8 +50,12 @@ for p in "${packages[@]}"; do installed "$p" || missing+=("$p"); done
 for p in "${lean[@]}"; do installed "$p" || missing_lean+=("$p"); done
 missing+=("${missing_lean[@]}")
 
-# Whether apt can fetch Debian's qt6-base source (`apt-get source qt6-base`).
-has_qt_source() { apt-cache showsrc qt6-base 2>/dev/null | grep -q '^Package: qt6-base$'; }
+# Whether apt can fetch Debian's sources of Qt 6 and Qt 5 (`apt-get source
+# qt6-base qtbase-opensource-src`).
+has_qt_source() {
+    apt-cache showsrc qt6-base 2>/dev/null | grep -q '^Package: qt6-base$' &&
+        apt-cache showsrc qtbase-opensource-src 2>/dev/null | grep -q '^Package: qtbase-opensource-src$'
+}
 if [ -n "$need_qt_source" ] && has_qt_source; then
     need_qt_source=
 fi

@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
-# Qt for 64-bit Windows, cross-built once from Debian's own qtbase source (the
-# version of the host's Qt, whose moc, uic and rcc the build uses) and kept in
-# the user's cache. Prints the installed prefix on the last line of stdout.
+# Qt for Windows, cross-built once from Debian's own source and kept in the
+# user's cache. Prints the installed prefix on the last line of stdout.
+#   scripts/windows-qt.sh [x64]   Qt 6 for 64-bit Windows 10 and 11: the
+#                                 version of the host's Qt, whose moc, uic and
+#                                 rcc the build uses
+#   scripts/windows-qt.sh x86     Qt 5.15 for 32-bit Windows 7 SP1 and later
+#                                 (Qt 6 runs on no Windows before 10, nor on
+#                                 a 32-bit one), with its own moc, uic, rcc
 #
 # The cache directory is named by a key of the source version, the configure
 # options, the toolchain and the compiler; it appears only complete: the build
 # happens in a scratch folder and the finished prefix is renamed into place
-# after its stamp is written. Other folders of ours in the cache are stale.
+# after its stamp is written. Other folders of ours of the same Qt major
+# version in the cache are stale.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-toolchain=$root/cmake/mingw-w64-x86_64.cmake
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/orientation-test
 jobs=$(nproc 2>/dev/null || echo 2)
+target=${1:-x64}
 
 fail() {
     echo "windows-qt: $1" >&2
@@ -19,41 +25,80 @@ fail() {
     exit 1
 }
 
-for tool in x86_64-w64-mingw32-g++-posix ninja cmake dpkg-source dpkg-architecture apt-get flock; do
+# What each Qt is: its Debian source, its compiler, its options. As small as
+# the program and its tests need: Core, Gui, Widgets, Test, the Windows
+# platform and style; Qt's own bundled libraries; shared DLLs, so that Qt can
+# be replaced as its licence expects.
+case $target in
+x64)
+    triple=x86_64-w64-mingw32
+    compiler_deb=g++-mingw-w64-x86-64-posix
+    toolchain=$root/cmake/mingw-w64-x86_64.cmake
+    tools=(ninja cmake)
+    source_pkg=qt6-base
+    version=$(dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null) ||
+        fail "не установлен qt6-base-dev (Qt хоста)" "scripts/setup.sh --windows"
+    # Also the offscreen platform. Direct2D stays: without it Qt 6.4 leaves
+    # out the DirectWrite font database that the Windows platform plugin
+    # still calls.
+    qt_options=(
+        -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
+        -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
+        -DFEATURE_gui=ON -DFEATURE_widgets=ON -DFEATURE_testlib=ON -DFEATURE_accessibility=ON
+        -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF
+        -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
+        -DINPUT_opengl=no -DFEATURE_opengl=OFF -DFEATURE_vulkan=OFF
+        -DFEATURE_tabletevent=OFF
+        -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
+        -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_freetype=ON
+        -DFEATURE_system_freetype=OFF -DFEATURE_zstd=OFF -DFEATURE_icu=OFF
+        -DFEATURE_androiddeployqt=OFF
+    )
+    ;;
+x86)
+    triple=i686-w64-mingw32
+    compiler_deb=g++-mingw-w64-i686-posix
+    tools=(make g++)
+    source_pkg=qtbase-opensource-src
+    # Debian 12's Qt 5.15, the newest of its versions apt knows.
+    version=$(apt-cache showsrc "$source_pkg" 2>/dev/null | sed -n 's/^Version: //p' | sort -V | tail -n 1)
+    [ -n "$version" ] || fail "apt не знает исходников $source_pkg (включены ли deb-src?)" "scripts/setup.sh --windows"
+    # Tablet events: Debian's tarball drops the wintab header the Windows
+    # plugin would include. Printer is 5.15's name for print support. No
+    # JPEG: nothing of ours reads one. The compilers are named in full: the
+    # plain i686-w64-mingw32-g++ may be the win32 thread model's.
+    qt_options=(
+        -opensource -confirm-license -release -shared -nomake examples -nomake tests
+        -xplatform win32-g++ -device-option CROSS_COMPILE=$triple-
+        QMAKE_CC=$triple-gcc-posix QMAKE_CXX=$triple-g++-posix
+        QMAKE_LINK=$triple-g++-posix QMAKE_LINK_C=$triple-gcc-posix
+        -no-feature-network -no-feature-sql -no-dbus -no-feature-printer -no-feature-concurrent
+        -no-feature-xml -no-opengl -no-feature-vulkan -no-direct2d -no-feature-tabletevent
+        -qt-zlib -qt-libpng -no-libjpeg -qt-pcre -qt-harfbuzz -qt-freetype -no-icu -no-zstd -no-openssl
+    )
+    ;;
+*) fail "неизвестная сборка Qt «$target»: x64 (Qt 6, Windows 10 и 11) или x86 (Qt 5.15, Windows 7 и новее)" ;;
+esac
+
+for tool in "$triple-g++-posix" "${tools[@]}" dpkg-source dpkg-architecture apt-get flock; do
     command -v "$tool" >/dev/null || fail "нет программы $tool" "scripts/setup.sh --windows"
 done
-
-version=$(dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null) ||
-    fail "не установлен qt6-base-dev (Qt хоста)" "scripts/setup.sh --windows"
 upstream=${version%%+*}
 upstream=${upstream%%-*}
 host_cmake_dir=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake
 
-# As small as the program and its tests need: Core, Gui, Widgets, Test, the
-# Windows and offscreen platforms, the Windows style; Qt's own bundled
-# libraries; shared DLLs, so that Qt can be replaced as its licence expects.
-# Direct2D stays: without it Qt 6.4 leaves out the DirectWrite font database
-# that the Windows platform plugin still calls.
-qt_options=(
-    -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
-    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
-    -DFEATURE_gui=ON -DFEATURE_widgets=ON -DFEATURE_testlib=ON -DFEATURE_accessibility=ON
-    -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF
-    -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
-    -DINPUT_opengl=no -DFEATURE_opengl=OFF -DFEATURE_vulkan=OFF
-    -DFEATURE_tabletevent=OFF
-    -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
-    -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_freetype=ON
-    -DFEATURE_system_freetype=OFF -DFEATURE_zstd=OFF -DFEATURE_icu=OFF
-    -DFEATURE_androiddeployqt=OFF
-)
-compiler=$(x86_64-w64-mingw32-g++-posix --version | head -n 1)
-compiler_pkg=$(dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix 2>/dev/null || true)
+compiler=$($triple-g++-posix --version | head -n 1)
+compiler_pkg=$(dpkg-query -W -f='${Version}' $compiler_deb 2>/dev/null || true)
 # The layout of the prefix beyond Qt's own install (the licence texts), and
 # how it is built beyond the options (its time, below).
-layout=3
-key_text=$(printf '%s\n' "layout $layout" "qt6-base $version" "${qt_options[*]}" "$compiler $compiler_pkg" \
-    "host $host_cmake_dir" "$(cat "$toolchain")")
+if [ "$target" = x64 ]; then
+    layout=3
+    key_text=$(printf '%s\n' "layout $layout" "qt6-base $version" "${qt_options[*]}" "$compiler $compiler_pkg" \
+        "host $host_cmake_dir" "$(cat "$toolchain")")
+else
+    layout=1
+    key_text=$(printf '%s\n' "layout $layout" "$source_pkg $version" "${qt_options[*]}" "$compiler $compiler_pkg")
+fi
 key=$(printf '%s' "$key_text" | sha256sum | cut -c1-16)
 prefix=$cache/qt-$upstream-$key
 
@@ -77,7 +122,7 @@ fi
 rm -rf "$cache"/qt-build.* "$prefix"
 
 scratch=$(mktemp -d "$cache/qt-build.XXXXXX")
-log=$cache/qt-build.log
+log=$cache/qt-$target-build.log
 trap 'rm -rf "$scratch"' EXIT
 : >"$log"
 echo "windows-qt: собираю Qt $version для Windows (один раз, несколько минут; журнал: $log)" >&2
@@ -86,16 +131,16 @@ echo "windows-qt: собираю Qt $version для Windows (один раз, н
 src_dir=$cache/src-$version
 if ! ls "$src_dir"/*.dsc >/dev/null 2>&1; then
     mkdir "$scratch/download"
-    (cd "$scratch/download" && apt-get source --download-only "qt6-base=$version") >>"$log" 2>&1 ||
-        fail "не удалось скачать исходники qt6-base $version (включены ли deb-src? scripts/setup.sh --windows)" \
-            "apt-get source --download-only qt6-base=$version"
+    (cd "$scratch/download" && apt-get source --download-only "$source_pkg=$version") >>"$log" 2>&1 ||
+        fail "не удалось скачать исходники $source_pkg $version (включены ли deb-src? scripts/setup.sh --windows)" \
+            "apt-get source --download-only $source_pkg=$version"
     rm -rf "$src_dir"
     mv "$scratch/download" "$src_dir"
 fi
 # Unpacks with Debian's patches and checks the tarballs against the .dsc.
-dpkg-source -x "$src_dir"/qt6-base_*.dsc "$scratch/src" >>"$log" 2>&1 ||
-    { rm -rf "$src_dir"; fail "исходники qt6-base в $src_dir повреждены (удалены, запустите снова)" \
-        "dpkg-source -x $src_dir/qt6-base_*.dsc"; }
+dpkg-source -x "$src_dir/${source_pkg}_"*.dsc "$scratch/src" >>"$log" 2>&1 ||
+    { rm -rf "$src_dir"; fail "исходники $source_pkg в $src_dir повреждены (удалены, запустите снова)" \
+        "dpkg-source -x $src_dir/${source_pkg}_*.dsc"; }
 
 # The one time in what Qt's build makes (the gzip header of the MIME database
 # in Qt6Core.dll, which CMake then leaves out): that of the Debian source, as
@@ -104,23 +149,43 @@ SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$scratch/src/debian/changelog" -STim
     fail "нет даты в $scratch/src/debian/changelog"
 export SOURCE_DATE_EPOCH
 
+failed() { tail -n 30 "$log" >&2; fail "$1 Qt не удалась (журнал: $log)" "$0 $target"; }
 start=$SECONDS
-cmake -G Ninja -S "$scratch/src" -B "$scratch/build" \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir" \
-    -DCMAKE_INSTALL_PREFIX="$prefix" "${qt_options[@]}" >>"$log" 2>&1 ||
-    { tail -n 30 "$log" >&2; fail "настройка сборки Qt не удалась (журнал: $log)" "$0"; }
-echo "windows-qt: настройка — $((SECONDS - start)) с" >&2
-cmake --build "$scratch/build" --parallel "$jobs" >>"$log" 2>&1 ||
-    { tail -n 30 "$log" >&2; fail "сборка Qt не удалась (журнал: $log)" "$0"; }
-cmake --install "$scratch/build" --prefix "$scratch/prefix" >>"$log" 2>&1 ||
-    { tail -n 30 "$log" >&2; fail "установка Qt не удалась (журнал: $log)" "$0"; }
+mkdir "$scratch/build"
+if [ "$target" = x64 ]; then
+    cmake -G Ninja -S "$scratch/src" -B "$scratch/build" \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir" \
+        -DCMAKE_INSTALL_PREFIX="$prefix" "${qt_options[@]}" >>"$log" 2>&1 || failed "настройка сборки"
+    echo "windows-qt: настройка — $((SECONDS - start)) с" >&2
+    cmake --build "$scratch/build" --parallel "$jobs" >>"$log" 2>&1 || failed "сборка"
+    cmake --install "$scratch/build" --prefix "$scratch/prefix" >>"$log" 2>&1 || failed "установка"
+else
+    # What cmake/mingw-w64-x86_64.cmake gives Qt 6, said to qmake: no link
+    # time, no scratch folder in the DLLs. MAKEFLAGS: configure builds qmake
+    # on one core otherwise.
+    (cd "$scratch/build" && MAKEFLAGS=-j$jobs "$scratch/src/configure" -prefix "$prefix" "${qt_options[@]}" \
+        "QMAKE_LFLAGS+=-Wl,--no-insert-timestamp" \
+        "QMAKE_CFLAGS+=-ffile-prefix-map=$scratch=." "QMAKE_CXXFLAGS+=-ffile-prefix-map=$scratch=.") \
+        >>"$log" 2>&1 || failed "настройка сборки"
+    echo "windows-qt: настройка — $((SECONDS - start)) с" >&2
+    make -C "$scratch/build" -j"$jobs" >>"$log" 2>&1 || failed "сборка"
+    # Installed under the scratch folder, the prefix it will be renamed to
+    # written into Qt's paths.
+    make -C "$scratch/build" install INSTALL_ROOT="$scratch/root" >>"$log" 2>&1 || failed "установка"
+    mv "$scratch/root$prefix" "$scratch/prefix"
+fi
 echo "windows-qt: собрано за $((SECONDS - start)) с" >&2
 
 # Licence texts of what the DLLs contain: Qt's, and those of the libraries it
 # bundles (their notices go with every binary copy).
 licences=$scratch/prefix/share/licenses/qt
 mkdir -p "$licences"
-cp "$scratch/src/LICENSES/LGPL-3.0-only.txt" "$scratch/src/LICENSES/GPL-3.0-only.txt" "$licences/"
+if [ -d "$scratch/src/LICENSES" ]; then
+    cp "$scratch/src/LICENSES/LGPL-3.0-only.txt" "$scratch/src/LICENSES/GPL-3.0-only.txt" "$licences/"
+else
+    cp "$scratch/src/LICENSE.LGPL3" "$licences/LGPL-3.0-only.txt"
+    cp "$scratch/src/LICENSE.GPL3" "$licences/GPL-3.0-only.txt"
+fi
 for dir in "$scratch"/src/src/3rdparty/*/; do
     name=$(basename "$dir")
     case $name in android | gradle | wasm | xcb | forkfd | dbus-ifaces) continue ;; esac
@@ -134,7 +199,7 @@ done
 # The stamp last, then one rename: a prefix exists only complete.
 printf '%s' "$key_text" >"$scratch/prefix/.complete"
 mv "$scratch/prefix" "$prefix"
-for old in "$cache"/qt-[0-9]*; do
+for old in "$cache/qt-${upstream%%.*}".*; do
     [ "$old" = "$prefix" ] || rm -rf "$old"
 done
 echo "$prefix"

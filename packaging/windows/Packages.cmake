@@ -1,11 +1,14 @@
 # `windows-packages`: the portable folder installed (stripped) from BUILD_DIR,
-# then the ZIP of it and the MSI of it. Each appears only when made whole.
+# then the ZIP of it and the MSI of it, in OUTPUT_DIR, listed in its
+# SHA256SUMS with the other builds' packages there. Each appears only when
+# made whole.
 cmake_policy(VERSION 3.22)
 set(stage ${BUILD_DIR}/stage)
-set(zip ${BUILD_DIR}/${NAME}.zip)
-set(msi ${BUILD_DIR}/${NAME}.msi)
+set(zip ${OUTPUT_DIR}/${NAME}.zip)
+set(msi ${OUTPUT_DIR}/${NAME}.msi)
+set(sums_file ${OUTPUT_DIR}/SHA256SUMS)
 file(REMOVE_RECURSE ${stage})
-file(REMOVE ${zip} ${msi} ${BUILD_DIR}/SHA256SUMS)
+file(REMOVE ${zip} ${msi})
 
 function(run what)
     execute_process(${ARGN} RESULT_VARIABLE failed)
@@ -37,6 +40,19 @@ foreach(entry ${entries})
     endif()
 endforeach()
 file(READ ${WXS} wxs)
+# The 32-bit MSI is the same with 32-bit components in the 32-bit Program
+# Files, "Program Files (x86)" on a 64-bit Windows.
+set(wxs_file ${WXS})
+set(heat_arch --win64)
+set(win64 yes)
+if(ARCH STREQUAL x86)
+    string(REPLACE "ProgramFiles64Folder" "ProgramFilesFolder" wxs "${wxs}")
+    string(REPLACE " Win64=\"yes\"" "" wxs "${wxs}")
+    set(wxs_file ${stage}/orientation-test.wxs)
+    file(WRITE ${wxs_file} "${wxs}")
+    set(heat_arch)
+    set(win64 no)
+endif()
 string(SHA256 hash "${wxs}")
 string(APPEND content " ${PRODUCT_NAME} ${DESCRIPTION} ${hash}")
 string(REGEX MATCH "UpgradeCode=\"([0-9A-F-]+)\"" upgrade_code "${wxs}")
@@ -54,7 +70,7 @@ run("wixl-heat"
     COMMAND find ${NAME} -type f
     COMMAND env LC_ALL=C sort
     COMMAND wixl-heat --prefix ${NAME}/ --directory-ref INSTALLDIR --component-group ProgramFiles
-                      --var var.SourceDir --win64
+                      --var var.SourceDir ${heat_arch}
     WORKING_DIRECTORY ${stage}
     OUTPUT_FILE ${stage}/files.wxs)
 # Its folders' ids are random: numbered in their (sorted) order instead.
@@ -75,10 +91,10 @@ string(TIMESTAMP when "%Y-%m-%d %H:%M:%S" UTC)
 run("wixl"
     COMMAND ${CMAKE_COMMAND} -E env TZ=UTC NO_FAKE_STAT=1
             faketime -f ${when}
-            wixl --arch x64 -D SourceDir=${NAME} -D Win64=yes -D Version=${VERSION} -D Icon=${icon}
+            wixl --arch ${ARCH} -D SourceDir=${NAME} -D Win64=${win64} -D Version=${VERSION} -D Icon=${icon}
                  -D ProductName=orientation-test -D Description=orientation-test
                  -D ProductCode=${product_code}
-                 -o ${msi}.part ${WXS} files.wxs
+                 -o ${msi}.part ${wxs_file} files.wxs
     WORKING_DIRECTORY ${stage})
 # wixl leaves the database's code page neutral, which holds no Cyrillic (its
 # texts come out empty or fail): it gets Latin ones, then the database gets
@@ -100,13 +116,42 @@ run("msibuild (package code)"
     COMMAND msibuild ${msi}.part -s "${Subject}" "${Author}" "${Template}" "{${package_code}}")
 file(RENAME ${msi}.part ${msi})
 
-# Checksums of both, as sha256sum -c reads them.
-set(sums)
+# Checksums of both, as sha256sum -c reads them, beside those of the other
+# build's packages that are there (the 64-bit and the 32-bit one share the
+# folder), by name, each ZIP before its MSI, whichever was built first.
+function(sort_key name out)
+    string(REGEX REPLACE "\\.zip$" "|1" key "${name}")
+    string(REGEX REPLACE "\\.msi$" "|2" key "${key}")
+    set(${out} "${key}" PARENT_SCOPE)
+endfunction()
+# The two builds may make their packages at once (their tests run side by
+# side): one at a time reads and writes the list.
+file(LOCK ${OUTPUT_DIR}/.SHA256SUMS.lock GUARD PROCESS)
+set(lines)
+if(EXISTS ${sums_file})
+    file(STRINGS ${sums_file} old)
+    foreach(line ${old})
+        string(REGEX REPLACE "^[0-9a-f]+  " "" name "${line}")
+        if(NOT name MATCHES "^${NAME}\\.(zip|msi)$" AND EXISTS ${OUTPUT_DIR}/${name})
+            sort_key(${name} key)
+            list(APPEND lines "${key}|${line}")
+        endif()
+    endforeach()
+endif()
 foreach(file ${zip} ${msi})
     file(SHA256 ${file} hash)
     get_filename_component(name ${file} NAME)
-    string(APPEND sums "${hash}  ${name}\n")
+    sort_key(${name} key)
+    list(APPEND lines "${key}|${hash}  ${name}")
 endforeach()
-file(WRITE ${BUILD_DIR}/SHA256SUMS "${sums}")
+list(SORT lines)
+set(sums)
+foreach(line ${lines})
+    string(REGEX REPLACE "^[^|]*\\|[12]\\|" "" line "${line}")
+    string(APPEND sums "${line}\n")
+endforeach()
+file(WRITE ${sums_file}.part "${sums}")
+file(RENAME ${sums_file}.part ${sums_file})
+file(LOCK ${OUTPUT_DIR}/.SHA256SUMS.lock RELEASE)
 message(STATUS "ZIP: ${zip}")
 message(STATUS "MSI: ${msi}")

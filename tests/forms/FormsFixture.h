@@ -7,6 +7,7 @@
 #include "FormStyle.h"
 #include "InstrUnit.h"
 #include "MainFormUnit.h"
+#include "QtCompat.h"
 #include "QuestUnit.h"
 #include "ResultFormUnit.h"
 #include "StartUp.h"
@@ -158,10 +159,17 @@ inline void SendKey(QWindow* window, Qt::Key key, const QString& text, Qt::Keybo
 {
     if (!window)
         return;
-    if (autoRepeat)
+    if (autoRepeat) {
         QTest::simulateEvent(window, true, key, mods, text, true);
-    else
-        QTest::sendKeyEvent(QTest::Click, window, key, text, mods);
+        return;
+    }
+    // A key that closes a menu can take the menu's window with it (Qt 5
+    // destroys it at once): the release goes where the keyboard is then, as
+    // the window system would send it.
+    QPointer<QWindow> pressed(window);
+    QTest::sendKeyEvent(QTest::Press, window, key, text, mods);
+    if (QWindow* released = pressed ? pressed.data() : KeyWindow())
+        QTest::sendKeyEvent(QTest::Release, released, key, text, mods);
 }
 
 inline void Type(Qt::Key key, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier)
@@ -210,6 +218,10 @@ inline QAccessibleInterface* AccessibleChild(QAccessibleInterface* parent, const
 // end, and the steps that many tests take. A test class calls OpenWindows()
 // from its init() and CloseWindows() from its cleanup().
 class TFormsTestCase : public QObject {
+public:
+    // QTEST_MAIN calls it before it makes the application.
+    static void initMain() { PrepareScaling(); }
+
 protected:
     std::unique_ptr<TFormsFixture> f;
     QStringList shownScores;
@@ -239,8 +251,8 @@ protected:
     {
         OnModal([this](QDialog* d) {
             QCOMPARE(d, static_cast<QDialog*>(f->results));
-            shownScores = {f->results->ui->Label4->text(), f->results->ui->Label5->text(),
-                           f->results->ui->Label6->text()};
+            shownScores = QStringList{f->results->ui->Label4->text(), f->results->ui->Label5->text(),
+                                      f->results->ui->Label6->text()};
             ClickOk(d);
         });
     }

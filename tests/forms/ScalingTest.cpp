@@ -16,13 +16,18 @@ private slots:
     void init() { OpenWindows(); }
     void cleanup() { CloseWindows(); }
 
-    // Run by CTest at several QT_SCALE_FACTOR values: the layout is in
+    // Run by CTest at several QT_SCALE_FACTOR values, and under Wine at a
+    // system DPI (TEST_SYSTEM_DPI, 96 is 100 %): the layout is in
     // device-independent pixels and everything scales together.
     void scaledScreenKeepsTheProportions()
     {
-        const qreal factor = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
-                                 ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
-                                 : 1.0;
+        const qreal scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+                                ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
+                                : 1.0;
+        const qreal dpi = qEnvironmentVariableIsSet("TEST_SYSTEM_DPI")
+                              ? qEnvironmentVariable("TEST_SYSTEM_DPI").toDouble()
+                              : 96.0;
+        const qreal factor = scale * dpi / 96.0;
         QWindow* window = f->main->windowHandle();
         QCOMPARE(window->devicePixelRatio(), factor);
         QCOMPARE(f->ui().Panels->size(), QSize(476, 275));

@@ -389,6 +389,9 @@ private:
 class SoakTest : public QObject {
     Q_OBJECT
 
+public:
+    static void initMain() { PrepareScaling(); }
+
 private slots:
     void initTestCase() { PrepareApplication(); }
 

@@ -4,13 +4,14 @@
 # list of programs; the installed program starts and ends by Файл > Выход; a
 # newer version made from the same files replaces it; silent removal leaves
 # nothing of ours in Program Files, the Start menu or the registry.
-# Usage: msi-install-remove.sh MSI
+# Usage: msi-install-remove.sh MSI [PROGRAM-FILES-FOLDER]
+#   PROGRAM-FILES-FOLDER: "Program Files (x86)" for a 32-bit MSI
 set -euo pipefail
-msi=$1
+msi=$1 program_files=${2:-Program Files}
 USER=${USER:-$(id -un)}
 source "$(dirname "$0")/fresh-prefix.sh"
 
-program_dir="$WINEPREFIX/drive_c/Program Files/orientation-test"
+program_dir="$WINEPREFIX/drive_c/$program_files/orientation-test"
 # The shortcut of a per-machine install: in the common Start menu on Windows;
 # Wine (8 and 10 alike) puts it in the user's.
 shortcut_name='Start Menu/Programs/Тест по методике Смекала-Кучера.lnk'
@@ -18,7 +19,14 @@ shortcuts=("$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/$shortcut_name"
            "$WINEPREFIX/drive_c/users/$USER/AppData/Roaming/Microsoft/Windows/$shortcut_name")
 uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 product_code() { msiinfo export "$1" Property | tr -d '\r' | sed -n 's/^ProductCode\t//p'; }
-registered() { wine reg query "$uninstall\\$1" >/dev/null 2>&1; }
+# The platform the MSI is for (x64, Intel), which its summary names, and the
+# registry view its entries are in: `wine reg` is the 32-bit one where Wine
+# has its 32-bit half, and a 32-bit program's HKLM\Software is another key.
+platform=$(msiinfo suminfo "$msi" | sed -n 's/^Template: \([^;]*\);.*/\1/p')
+view=/reg:32
+[ "$platform" = x64 ] && view=/reg:64
+reg_query() { wine reg query "$@" "$view" >/dev/null 2>&1; }
+registered() { reg_query "$uninstall\\$1"; }
 msiexec() { wine msiexec "$@" || fail "msiexec $* failed with $?"; }
 
 make_wine_prefix
@@ -33,7 +41,7 @@ msiexec /i "$msi" /qn
 [ -f "$program_dir/platforms/qwindows.dll" ] || fail "the platform plugin is not installed"
 [ -f "${shortcuts[0]}" ] || [ -f "${shortcuts[1]}" ] || fail "no Start-menu shortcut: ${shortcuts[*]}"
 registered "$code" || fail "no entry $code in the list of programs"
-wine reg query "$uninstall\\$code" /v UninstallString >/dev/null 2>&1 ||
+reg_query "$uninstall\\$code" /v UninstallString ||
     fail "the entry $code has no uninstall command"
 
 start_session wine "$program_dir/orientation-test.exe"
@@ -54,7 +62,7 @@ msibuild "$newer" \
     -q "DELETE FROM Upgrade" \
     -q "INSERT INTO Upgrade (UpgradeCode, VersionMax, Attributes, ActionProperty) VALUES ('$upgrade_code', '99.0.0', 1, 'WIX_UPGRADE_DETECTED')" \
     -q "INSERT INTO Upgrade (UpgradeCode, VersionMin, Attributes, ActionProperty) VALUES ('$upgrade_code', '99.0.0', 2, 'WIX_DOWNGRADE_DETECTED')" \
-    -s orientation-test orientation-test 'x64;1033' '{00000000-0000-4000-8000-000000000098}'
+    -s orientation-test orientation-test "$platform;1033" '{00000000-0000-4000-8000-000000000098}'
 msiexec /i "$newer" /qn
 registered '{00000000-0000-4000-8000-000000000099}' || fail "the newer version is not registered"
 ! registered "$code" || fail "the older version is still registered after the newer one was installed"
@@ -65,4 +73,4 @@ wineserver --wait
 [ ! -e "$program_dir" ] || fail "left in Program Files: $(find "$program_dir")"
 [ ! -e "${shortcuts[0]}" ] && [ ! -e "${shortcuts[1]}" ] || fail "the Start-menu shortcut is left"
 ! registered '{00000000-0000-4000-8000-000000000099}' || fail "the entry is left in the list of programs"
-! wine reg query 'HKLM\Software\orientation-test' >/dev/null 2>&1 || fail "our registry key is left"
+! reg_query 'HKLM\Software\orientation-test' || fail "our registry key is left"

@@ -445,18 +445,20 @@ private:
     }
 
     // The program's visible top-level windows; a menu is a window of its own.
+    // A function, not a lambda: 32-bit Windows calls it as stdcall.
+    static BOOL CALLBACK AddProgramWindow(HWND hwnd, LPARAM found)
+    {
+        wchar_t cls[64] = {};
+        GetClassNameW(hwnd, cls, 64);
+        if (IsWindowVisible(hwnd) && !wcsncmp(cls, L"Qt", 2))
+            reinterpret_cast<std::vector<HWND>*>(found)->push_back(hwnd);
+        return TRUE;
+    }
+
     static std::vector<HWND> ProgramWindows()
     {
         std::vector<HWND> windows;
-        EnumWindows(
-            [](HWND hwnd, LPARAM found) -> BOOL {
-                wchar_t cls[64] = {};
-                GetClassNameW(hwnd, cls, 64);
-                if (IsWindowVisible(hwnd) && !wcsncmp(cls, L"Qt", 2))
-                    reinterpret_cast<std::vector<HWND>*>(found)->push_back(hwnd);
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&windows));
+        EnumWindows(AddProgramWindow, reinterpret_cast<LPARAM>(&windows));
         return windows;
     }
 
