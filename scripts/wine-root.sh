@@ -26,7 +26,11 @@ fail() {
 packages=(wine wine64 fonts-liberation2 fontconfig
           xvfb openbox x11-utils xdotool dbus-daemon imagemagick
           unzip msitools binutils-mingw-w64-x86-64)
-layout=1
+# The Russian locale: Wine takes a Russian Windows' code page (1251) and user
+# locale (ru-RU) from the Unix locale it runs in (made below).
+packages+=(locales)
+# What is made beyond the packages: 2, the Russian locale generated.
+layout=2
 key_text=$(printf '%s\n' "layout $layout" "suite $suite" "${packages[*]}")
 key=$(printf '%s' "$key_text" | sha256sum | cut -c1-16)
 dest=$cache/debian13-wine-$key
@@ -107,6 +111,8 @@ packages_csv=$(IFS=,; echo "${packages[*]}")
 # Downloaded packages are not needed once installed; the bus wants a machine id.
 "${as_root[@]}" sh -c 'rm -f "$1"/var/cache/apt/archives/*.deb && chroot "$1" dbus-uuidgen --ensure=/etc/machine-id' \
     _ "$scratch/root" >>"$log" 2>&1 || fail "не удалось дочистить корень Debian 13 (журнал: $log)"
+"${as_root[@]}" sh -c 'echo "ru_RU.UTF-8 UTF-8" >"$1/etc/locale.gen" && chroot "$1" locale-gen' \
+    _ "$scratch/root" >>"$log" 2>&1 || fail "не удалось создать русскую локаль в корне Debian 13 (журнал: $log)"
 "${as_root[@]}" sh -c 'printf "%s" "$2" >"$1/.complete"' _ "$scratch/root" "$key_text"
 "${as_root[@]}" mv "$scratch/root" "$dest"
 for old in "$cache"/debian13-wine-*; do

@@ -8,6 +8,8 @@ export WINEDEBUG=${WINEDEBUG:--all}
 # menu builder: it would write the Start menu's entries into the host's desktop.
 export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
 
+# make_wine_prefix [CMD...]: CMD, if given, sets the new prefix up before its
+# stamp is written.
 make_wine_prefix() {
     [ -f "$WINEPREFIX/.made" ] && return 0
     mkdir -p "$(dirname "$WINEPREFIX")"
@@ -16,10 +18,48 @@ make_wine_prefix() {
     if [ ! -f "$WINEPREFIX/.made" ]; then
         rm -rf "$WINEPREFIX"
         DISPLAY= wineboot --init >/dev/null 2>&1 || { echo "wineboot --init failed for $WINEPREFIX" >&2; exit 1; }
+        [ $# -eq 0 ] || "$@"
         wineserver --wait
         touch "$WINEPREFIX/.made"
     fi
     exec 8>&-
+}
+
+# A Russian Windows as its users have it: Wine takes the ANSI code page (1251)
+# and the user locale (ru-RU) from the Unix locale, and names the profile
+# folder (C:\users\NAME) after $USER. Exported before the prefix is made.
+russian_windows() {
+    export LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 USER=Пользователь
+}
+
+# The system DPI as Windows' display settings set it for a scaling of 125 %,
+# 150 %, 200 % (120, 144, 192; 96 is 100 %): the user's LogPixels, which Wine
+# reads first (without it, HKCC\Software\Fonts, 96 in a new prefix).
+set_system_dpi() {
+    local desktop='HKCU\Control Panel\Desktop'
+    wine reg add "$desktop" /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 &&
+        wine reg add "$desktop" /v Win8DpiScaling /t REG_DWORD /d 1 /f >/dev/null 2>&1 ||
+        { echo "could not set the system DPI $1 in $WINEPREFIX" >&2; exit 1; }
+}
+
+# The data of a registry value, as `wine reg query` prints it.
+reg_value() {
+    wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' |
+        awk -v v="$2" '$1 == v { sub(/^[ \t]*[^ \t]+[ \t]+[^ \t]+[ \t]+/, ""); print }'
+}
+
+# Fails unless the prefix is the Russian Windows above at system DPI $1.
+check_russian_windows() {
+    local acp locale dpi
+    acp=$(reg_value 'HKLM\System\CurrentControlSet\Control\Nls\CodePage' ACP)
+    locale=$(reg_value 'HKCU\Control Panel\International' LocaleName)
+    dpi=$(reg_value 'HKCU\Control Panel\Desktop' LogPixels)
+    [ "$acp" = 1251 ] && [ "$locale" = ru-RU ] && [ "$((dpi))" = "$1" ] &&
+        [ -d "$WINEPREFIX/drive_c/users/$USER" ] || {
+        echo "not a Russian Windows at $1 DPI: ANSI code page '$acp', user locale '$locale'," \
+             "LogPixels '$dpi', profiles: $(ls "$WINEPREFIX/drive_c/users")" >&2
+        exit 1
+    }
 }
 
 # Ends what the Wine tests started: the prefix's wineserver, and (session.sh's
