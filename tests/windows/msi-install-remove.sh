@@ -3,12 +3,14 @@
 # install into Program Files with a Start-menu shortcut and an entry in the
 # list of programs; the installed program starts and ends by Файл > Выход; a
 # newer version made from the same files replaces it; silent removal leaves
-# nothing of ours in Program Files, the Start menu or the registry.
-# Usage: msi-install-remove.sh MSI
+# nothing of ours in Program Files, the Start menu or the registry. With a
+# DPI, all that on a Russian Windows at that system DPI (wine-common.sh).
+# Usage: msi-install-remove.sh MSI [DPI]
 set -euo pipefail
-msi=$1
+msi=$1 dpi=${2:-}
 USER=${USER:-$(id -un)}
 source "$(dirname "$0")/fresh-prefix.sh"
+[ -z "$dpi" ] || russian_windows
 
 program_dir="$WINEPREFIX/drive_c/Program Files/orientation-test"
 # The shortcut of a per-machine install: in the common Start menu on Windows;
@@ -21,7 +23,12 @@ product_code() { msiinfo export "$1" Property | tr -d '\r' | sed -n 's/^ProductC
 registered() { wine reg query "$uninstall\\$1" >/dev/null 2>&1; }
 msiexec() { wine msiexec "$@" || fail "msiexec $* failed with $?"; }
 
-make_wine_prefix
+if [ -n "$dpi" ]; then
+    make_wine_prefix set_system_dpi "$dpi"
+    check_russian_windows "$dpi"
+else
+    make_wine_prefix
+fi
 # One display for everything of this Wine session, the installer's windows too.
 start_display
 start_window_manager
