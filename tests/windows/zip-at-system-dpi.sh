@@ -4,11 +4,12 @@
 # 96, 120, 144 or 192, with the ANSI code page 1251, the user locale ru-RU and
 # a profile folder named in Cyrillic, the ZIP unpacked in its Downloads, and
 # no QT_SCALE_FACTOR. A whole test by keys: each window comes up centred at
-# its size scaled by DPI/96, drawn at that DPI, as Windows itself says
-# (window-geometry.exe; Wine's frames differ from the window manager's); the keyboard caret of the instruction and of the
-# item's text draws no pixel on the screen; Qt's own texts (the text's context
-# menu, read through UI Automation) are Russian. WINE_SCREENSHOTS=DIR keeps a
-# picture of each window as DPI-NAME.png.
+# its size scaled by DPI/96 and drawn at that DPI, as Windows itself says
+# (window-geometry.exe: Wine's frames are not the window manager's); the
+# keyboard caret of the instruction and of the item's text draws no pixel on
+# the screen; Qt's own texts (the text's context menu, read through UI
+# Automation) are Russian. WINE_SCREENSHOTS=DIR keeps a picture of each
+# screen as DPI-NAME.png.
 # Usage: zip-at-system-dpi.sh ZIP DPI UIA-READER WINDOW-GEOMETRY
 set -euo pipefail
 zip=$1 dpi=$2 reader_exe=$3 geometry_exe=$4
