@@ -37,14 +37,16 @@ russian_windows() {
 # reads first (without it, HKCC\Software\Fonts, 96 in a new prefix).
 set_system_dpi() {
     local desktop='HKCU\Control Panel\Desktop'
-    wine reg add "$desktop" /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 &&
-        wine reg add "$desktop" /v Win8DpiScaling /t REG_DWORD /d 1 /f >/dev/null 2>&1 ||
+    DISPLAY= wine reg add "$desktop" /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 &&
+        DISPLAY= wine reg add "$desktop" /v Win8DpiScaling /t REG_DWORD /d 1 /f >/dev/null 2>&1 ||
         { echo "could not set the system DPI $1 in $WINEPREFIX" >&2; exit 1; }
 }
 
-# The data of a registry value, as `wine reg query` prints it.
+# The data of a registry value, as `wine reg query` prints it. Run before
+# the display, like the checks below: the Wine session they start ends before
+# the program's begins (check_russian_windows waits for that).
 reg_value() {
-    wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' |
+    DISPLAY= wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' |
         awk -v v="$2" '$1 == v { sub(/^[ \t]*[^ \t]+[ \t]+[^ \t]+[ \t]+/, ""); print }'
 }
 
@@ -60,6 +62,7 @@ check_russian_windows() {
              "LogPixels '$dpi', profiles: $(ls "$WINEPREFIX/drive_c/users")" >&2
         exit 1
     }
+    wineserver --wait
 }
 
 # Ends what the Wine tests started: the prefix's wineserver, and (session.sh's

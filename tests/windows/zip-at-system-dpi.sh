@@ -20,14 +20,14 @@ unset QT_SCALE_FACTOR WINEQT_SCALE_FACTOR
 
 russian_windows
 make_wine_prefix set_system_dpi "$dpi"
+# What a selection is drawn in: the system colour Qt's Windows style takes.
+highlight="rgb($(reg_value 'HKCU\Control Panel\Colors' Hilight | tr ' ' ,))"
+[ "$highlight" != 'rgb()' ] || fail "no highlight colour in the prefix"
 check_russian_windows "$dpi"
 downloads=$WINEPREFIX/drive_c/users/$USER/Downloads
 mkdir -p "$downloads"
 unzip -q "$zip" -d "$downloads"
 folder=$downloads/$(basename "$zip" .zip)
-# What a selection is drawn in: the system colour Qt's Windows style takes.
-highlight="rgb($(reg_value 'HKCU\Control Panel\Colors' Hilight | tr ' ' ,))"
-[ "$highlight" != 'rgb()' ] || fail "no highlight colour in the prefix"
 
 # A logical length in device pixels at this DPI, rounded as Qt rounds it.
 scaled() { echo $((($1 * dpi + 48) / 96)); }
