@@ -46,7 +46,7 @@ set_system_dpi() {
 # the display, like the checks below: the Wine session they start ends before
 # the program's begins (check_russian_windows waits for that).
 reg_value() {
-    DISPLAY= wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' |
+    { DISPLAY= wine reg query "$1" /v "$2" 2>/dev/null || true; } | tr -d '\r' |
         awk -v v="$2" '$1 == v { sub(/^[ \t]*[^ \t]+[ \t]+[^ \t]+[ \t]+/, ""); print }'
 }
 
@@ -68,6 +68,9 @@ check_russian_windows() {
 # Ends what the Wine tests started: the prefix's wineserver, and (session.sh's
 # cleanup) the session, the window manager, the display and the scratch folder.
 wine_cleanup() {
+    # Gone before the test ends: the next test of the prefix would reach a
+    # wineserver that is going away, and its first Wine call fail.
     wineserver -k 2>/dev/null || true
+    wineserver --wait 2>/dev/null || true
     cleanup
 }
