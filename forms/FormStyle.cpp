@@ -4,9 +4,13 @@
 
 #include <algorithm>
 
+#include <QAbstractTextDocumentLayout>
 #include <QEvent>
 #include <QLabel>
+#include <QPainter>
+#include <QPaintEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTextEdit>
 
 QFont FormFont()
@@ -32,14 +36,56 @@ QFont FormFont()
     return font;
 }
 
+namespace {
+
+// Where a screen's scale is fractional (125 %, 150 %), Qt 6.4 draws a text
+// area's caret as a line of at least one device pixel, whatever its width.
+// The text area paints its text as QTextEdit does, the selection too, but
+// never the caret: the keys still move it, and screen readers follow it.
+class TNoCaretDrawn : public QObject {
+public:
+    explicit TNoCaretDrawn(QTextEdit& memo) : QObject(&memo), memo(memo)
+    {
+        memo.viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        const QPoint scrolled(memo.horizontalScrollBar()->value(), memo.verticalScrollBar()->value());
+        QAbstractTextDocumentLayout::PaintContext context; // its cursor position: none
+        context.palette = memo.palette();
+        context.clip = static_cast<QPaintEvent*>(event)->rect().translated(scrolled);
+        if (const QTextCursor cursor = memo.textCursor(); cursor.hasSelection()) {
+            const auto group = memo.hasFocus() ? QPalette::Active : QPalette::Inactive;
+            QAbstractTextDocumentLayout::Selection selection{cursor, {}};
+            selection.format.setBackground(context.palette.brush(group, QPalette::Highlight));
+            selection.format.setForeground(context.palette.brush(group, QPalette::HighlightedText));
+            context.selections << selection;
+        }
+        QPainter painter(memo.viewport());
+        painter.translate(-scrolled);
+        painter.setClipRect(context.clip);
+        memo.document()->documentLayout()->draw(&painter, context);
+        return true;
+    }
+
+private:
+    QTextEdit& memo;
+};
+
+} // namespace
+
 void PlainTextLook(QTextEdit& memo)
 {
     memo.viewport()->setAutoFillBackground(false);
     memo.document()->setDocumentMargin(2);
     // A keyboard caret lets a screen reader read the text line by line with
-    // the arrow keys; drawn with no width, the text looks as it did.
+    // the arrow keys; it is not drawn, so the text looks as it did.
     memo.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    memo.setCursorWidth(0);
+    new TNoCaretDrawn(memo);
 }
 
 void SizeLabelsToText(QWidget& form)

@@ -14,11 +14,16 @@ set -euo pipefail
 packages=(wine wine64 fonts-liberation2 fontconfig
           xvfb openbox x11-utils xdotool dbus-daemon imagemagick
           unzip msitools binutils-mingw-w64-x86-64)
+# The Russian locale: Wine takes a Russian Windows' code page (1251) and user
+# locale (ru-RU) from the Unix locale it runs in (generated below).
+packages+=(locales)
 # The 32-bit Windows build (Qt 5.15): the tools that look into its binaries,
 # and Wine's 32-bit half, which debootstrap cannot install (another
 # architecture), added afterwards.
 packages+=(binutils-mingw-w64-i686)
-then='dpkg --add-architecture i386
+then='echo "ru_RU.UTF-8 UTF-8" >/etc/locale.gen
+locale-gen
+dpkg --add-architecture i386
 apt-get update -q
 apt-get install -y -q --no-install-recommends wine32:i386'
 exec "$(dirname "$0")/debian-root.sh" --then "$then" debian13-wine trixie "${packages[@]}"

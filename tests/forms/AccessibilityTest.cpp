@@ -183,40 +183,92 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), f->ui().Button3);
     }
 
+    // What a text area draws, in the device's pixels.
+    static QImage Drawn(QTextEdit* memo) { return memo->viewport()->grab().toImage(); }
+
+    // The text area drawn with its caret at each step is the text area drawn
+    // without: the caret draws no pixel, at the screen's scale too.
+    static void CaretDrawsNothing(const QList<QImage>& withCaret, const QImage& without, const char* where)
+    {
+        for (const QImage& drawn : withCaret) {
+            QCOMPARE(drawn.size(), without.size());
+            QList<QPoint> changed;
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x)
+                    if (drawn.pixel(x, y) != without.pixel(x, y))
+                        changed << QPoint(x, y);
+            QVERIFY2(changed.isEmpty(),
+                     qPrintable(QString("%1: the caret drew %2 px, the first at (%3, %4), device pixel ratio %5")
+                                    .arg(where)
+                                    .arg(changed.size())
+                                    .arg(changed.value(0).x())
+                                    .arg(changed.value(0).y())
+                                    .arg(drawn.devicePixelRatio())));
+        }
+    }
+
     void textsHaveAKeyboardCaretThatDrawsNothing()
     {
         for (QTextEdit* memo : {f->ui().Memo1, f->instr->ui->Memo1}) {
             QVERIFY(memo->isReadOnly());
             QVERIFY(memo->textInteractionFlags() & Qt::TextSelectableByKeyboard);
-            QCOMPARE(memo->cursorWidth(), 0);
         }
-        auto caret = [this] {
-            QAccessibleInterface* memo = QAccessible::queryAccessibleInterface(f->instr->ui->Memo1);
+        QTextEdit* instruction = f->instr->ui->Memo1;
+        auto caret = [instruction] {
+            QAccessibleInterface* memo = QAccessible::queryAccessibleInterface(instruction);
             return memo->textInterface()->cursorPosition();
         };
-        const QStringList lines = f->instr->ui->Memo1->toPlainText().split('\n');
+        const QStringList lines = instruction->toPlainText().split('\n');
         int shown = 0;
+        QList<QImage> withCaret;
+        QImage without;
         OnModal([&](QDialog*) {
             ++shown;
-            QCOMPARE(QApplication::focusWidget(), f->instr->ui->Memo1);
+            QCOMPARE(QApplication::focusWidget(), instruction);
             QCOMPARE(caret(), 0);
+            withCaret << Drawn(instruction);
             Type(Qt::Key_Down);
             QCOMPARE(caret(), int(lines[0].size()) + 1); // the start of the second line
+            withCaret << Drawn(instruction);
             Type(Qt::Key_Down);
             Type(Qt::Key_End);
             QCOMPARE(caret(), int(lines[0].size() + 1 + lines[1].size() + 1 + lines[2].size()));
+            withCaret << Drawn(instruction);
             Type(Qt::Key_Tab); // to Ок, and the next showing starts again at the top
+            without = Drawn(instruction);
             Type(Qt::Key_Return);
         });
         Click(f->ui().Button4);
+        CaretDrawsNothing(withCaret, without, "the instruction");
         OnModal([&](QDialog* d) {
             ++shown;
-            QCOMPARE(QApplication::focusWidget(), f->instr->ui->Memo1);
+            QCOMPARE(QApplication::focusWidget(), instruction);
             QCOMPARE(caret(), 0);
             ClickOk(d);
         });
         f->ui().N5->trigger();
         QCOMPARE(shown, 2);
+
+        // The item's text, reached by Tab from the prompt.
+        QTextEdit* item = f->ui().Memo1;
+        KeyWindow();
+        Type(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), item);
+        withCaret = {Drawn(item)};
+        Type(Qt::Key_Down);
+        Type(Qt::Key_End);
+        QVERIFY(item->textCursor().position() > 0);
+        withCaret << Drawn(item);
+        Type(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f->ui().Button1);
+        without = Drawn(item);
+        CaretDrawsNothing(withCaret, without, "the item");
+        // What is selected by the keys still shows.
+        Type(Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), item);
+        Type(Qt::Key_Up, {}, Qt::ShiftModifier);
+        QVERIFY(item->textCursor().hasSelection());
+        QVERIFY(Drawn(item) != without);
     }
 
     void resultDialogNamesEachScaleOnce()

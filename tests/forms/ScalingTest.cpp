@@ -16,18 +16,17 @@ private slots:
     void init() { OpenWindows(); }
     void cleanup() { CloseWindows(); }
 
-    // Run by CTest at several QT_SCALE_FACTOR values, and under Wine at a
-    // system DPI (TEST_SYSTEM_DPI, 96 is 100 %): the layout is in
-    // device-independent pixels and everything scales together.
+    // Run by CTest at several QT_SCALE_FACTOR values, and under Wine at
+    // several system DPIs (SYSTEM_DPI, as Windows' display scaling sets it):
+    // the layout is in device-independent pixels and everything scales
+    // together, by Qt's factor times the system's DPI over 96.
     void scaledScreenKeepsTheProportions()
     {
-        const qreal scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
-                                ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
-                                : 1.0;
-        const qreal dpi = qEnvironmentVariableIsSet("TEST_SYSTEM_DPI")
-                              ? qEnvironmentVariable("TEST_SYSTEM_DPI").toDouble()
-                              : 96.0;
-        const qreal factor = scale * dpi / 96.0;
+        const qreal qtFactor = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+                                   ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
+                                   : 1.0;
+        const int dpi = qEnvironmentVariableIsSet("SYSTEM_DPI") ? qEnvironmentVariableIntValue("SYSTEM_DPI") : 96;
+        const qreal factor = qtFactor * dpi / 96.0;
         QWindow* window = f->main->windowHandle();
         QCOMPARE(window->devicePixelRatio(), factor);
         QCOMPARE(f->ui().Panels->size(), QSize(476, 275));

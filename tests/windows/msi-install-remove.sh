@@ -3,15 +3,15 @@
 # install into Program Files with a Start-menu shortcut and an entry in the
 # list of programs; the installed program starts and ends by Файл > Выход; a
 # newer version made from the same files replaces it; silent removal leaves
-# nothing of ours in Program Files, the Start menu or the registry.
-# Usage: msi-install-remove.sh MSI [PROGRAM-FILES-FOLDER]
-#   PROGRAM-FILES-FOLDER: "Program Files (x86)" for a 32-bit MSI
+# nothing of ours in Program Files, the Start menu or the registry. With a
+# DPI, all that on a Russian Windows at that system DPI (wine-common.sh).
+# Usage: msi-install-remove.sh MSI [DPI]
 set -euo pipefail
-msi=$1 program_files=${2:-Program Files}
+msi=$1 dpi=${2:-}
 USER=${USER:-$(id -un)}
 source "$(dirname "$0")/fresh-prefix.sh"
+[ -z "$dpi" ] || russian_windows
 
-program_dir="$WINEPREFIX/drive_c/$program_files/orientation-test"
 # The shortcut of a per-machine install: in the common Start menu on Windows;
 # Wine (8 and 10 alike) puts it in the user's.
 shortcut_name='Start Menu/Programs/Тест по методике Смекала-Кучера.lnk'
@@ -23,13 +23,19 @@ product_code() { msiinfo export "$1" Property | tr -d '\r' | sed -n 's/^ProductC
 # registry view its entries are in: `wine reg` is the 32-bit one where Wine
 # has its 32-bit half, and a 32-bit program's HKLM\Software is another key.
 platform=$(msiinfo suminfo "$msi" | sed -n 's/^Template: \([^;]*\);.*/\1/p')
-view=/reg:32
-[ "$platform" = x64 ] && view=/reg:64
+view=/reg:32 program_files="Program Files (x86)"
+[ "$platform" = x64 ] && view=/reg:64 program_files="Program Files"
+program_dir="$WINEPREFIX/drive_c/$program_files/orientation-test"
 reg_query() { wine reg query "$@" "$view" >/dev/null 2>&1; }
 registered() { reg_query "$uninstall\\$1"; }
 msiexec() { wine msiexec "$@" || fail "msiexec $* failed with $?"; }
 
-make_wine_prefix
+if [ -n "$dpi" ]; then
+    make_wine_prefix set_system_dpi "$dpi"
+    check_russian_windows "$dpi"
+else
+    make_wine_prefix
+fi
 # One display for everything of this Wine session, the installer's windows too.
 start_display
 start_window_manager

@@ -1,7 +1,7 @@
 # Sourced by the Wine tests (WINEPREFIX set): the prefix, made once under a
 # lock; complete once its stamp is written, a half-made one is made again. It
 # is the Windows version WINE_WINDOWS_VERSION names, if set (win7: what the
-# 32-bit build is for), at the system DPI TEST_SYSTEM_DPI, if set.
+# 32-bit build is for).
 for tool in wine wineboot wineserver flock; do
     command -v "$tool" >/dev/null || { echo "missing tool: $tool (run scripts/setup.sh --windows)" >&2; exit 1; }
 done
@@ -10,6 +10,8 @@ export WINEDEBUG=${WINEDEBUG:--all}
 # menu builder: it would write the Start menu's entries into the host's desktop.
 export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
 
+# make_wine_prefix [CMD...]: CMD, if given, sets the new prefix up before its
+# stamp is written.
 make_wine_prefix() {
     [ -f "$WINEPREFIX/.made" ] && return 0
     mkdir -p "$(dirname "$WINEPREFIX")"
@@ -22,19 +24,59 @@ make_wine_prefix() {
             DISPLAY= winecfg -v "$WINE_WINDOWS_VERSION" >/dev/null 2>&1 ||
                 { echo "winecfg -v $WINE_WINDOWS_VERSION failed for $WINEPREFIX" >&2; exit 1; }
         fi
-        if [ -n "${TEST_SYSTEM_DPI:-}" ]; then
-            DISPLAY= wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$TEST_SYSTEM_DPI" /f \
-                >/dev/null 2>&1 || { echo "could not set the DPI to $TEST_SYSTEM_DPI in $WINEPREFIX" >&2; exit 1; }
-        fi
+        [ $# -eq 0 ] || "$@"
         wineserver --wait
         touch "$WINEPREFIX/.made"
     fi
     exec 8>&-
 }
 
+# A Russian Windows as its users have it: Wine takes the ANSI code page (1251)
+# and the user locale (ru-RU) from the Unix locale, and names the profile
+# folder (C:\users\NAME) after $USER. Exported before the prefix is made.
+russian_windows() {
+    export LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 USER=Пользователь
+}
+
+# The system DPI as Windows' display settings set it for a scaling of 125 %,
+# 150 %, 200 % (120, 144, 192; 96 is 100 %): the user's LogPixels, which Wine
+# reads first (without it, HKCC\Software\Fonts, 96 in a new prefix).
+set_system_dpi() {
+    local desktop='HKCU\Control Panel\Desktop'
+    DISPLAY= wine reg add "$desktop" /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 &&
+        DISPLAY= wine reg add "$desktop" /v Win8DpiScaling /t REG_DWORD /d 1 /f >/dev/null 2>&1 ||
+        { echo "could not set the system DPI $1 in $WINEPREFIX" >&2; exit 1; }
+}
+
+# The data of a registry value, as `wine reg query` prints it. Run before
+# the display, like the checks below: the Wine session they start ends before
+# the program's begins (check_russian_windows waits for that).
+reg_value() {
+    { DISPLAY= wine reg query "$1" /v "$2" 2>/dev/null || true; } | tr -d '\r' |
+        awk -v v="$2" '$1 == v { sub(/^[ \t]*[^ \t]+[ \t]+[^ \t]+[ \t]+/, ""); print }'
+}
+
+# Fails unless the prefix is the Russian Windows above at system DPI $1.
+check_russian_windows() {
+    local acp locale dpi
+    acp=$(reg_value 'HKLM\System\CurrentControlSet\Control\Nls\CodePage' ACP)
+    locale=$(reg_value 'HKCU\Control Panel\International' LocaleName)
+    dpi=$(reg_value 'HKCU\Control Panel\Desktop' LogPixels)
+    [ "$acp" = 1251 ] && [ "$locale" = ru-RU ] && [ "$((dpi))" = "$1" ] &&
+        [ -d "$WINEPREFIX/drive_c/users/$USER" ] || {
+        echo "not a Russian Windows at $1 DPI: ANSI code page '$acp', user locale '$locale'," \
+             "LogPixels '$dpi', profiles: $(ls "$WINEPREFIX/drive_c/users")" >&2
+        exit 1
+    }
+    wineserver --wait
+}
+
 # Ends what the Wine tests started: the prefix's wineserver, and (session.sh's
 # cleanup) the session, the window manager, the display and the scratch folder.
 wine_cleanup() {
+    # Gone before the test ends: the next test of the prefix would reach a
+    # wineserver that is going away, and its first Wine call fail.
     wineserver -k 2>/dev/null || true
+    wineserver --wait 2>/dev/null || true
     cleanup
 }

@@ -15,6 +15,7 @@
 set -euo pipefail
 zip=$1 reader_exe=$2
 source "$(dirname "$0")/../fresh-prefix.sh"
+source "$(dirname "$0")/reader.sh"
 
 mkdir "$work/usb"
 unzip -q "$zip" -d "$work/usb"
@@ -28,21 +29,7 @@ main='Тест по методике Смекала-Кучера'
 wait_window "^$main\$"
 wait_focused "^$main\$"
 
-coproc reader { exec wine "$reader_exe" 2>"$work/reader.err"; }
-reader_pid=$reader_PID
-
-# Asks the reader; its answer, without the closing "end", goes to $answer.
-ask() {
-    local line
-    answer=
-    printf '%s\n' "$1" >&"${reader[1]}"
-    # The reader waits up to 20 s and ends itself on a call that hangs.
-    while IFS= read -r -t 120 line <&"${reader[0]}"; do
-        [ "$line" = end ] && return 0
-        answer+=$line$'\n'
-    done
-    fail "the UI Automation reader gave no answer to '${1//$'\t'/ }': $(cat "$work/reader.err")"
-}
+start_reader "$reader_exe"
 
 # The answer's lines of the window named $1 (the window's own line first).
 window_lines() {
@@ -258,8 +245,7 @@ check_item 1
 [ -z "$(window_lines "Инструкция")" ] && ! events | grep -q 'Window "Инструкция"' ||
     failed "the instruction opened in administrator mode"
 
-printf 'quit\n' >&"${reader[1]}"
-wait "$reader_pid" || fail "the UI Automation reader failed: $(cat "$work/reader.err")"
+stop_reader
 leave_by_menu
 wait_program
 echo "UI Automation read every step"

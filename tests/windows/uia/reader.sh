@@ -1,0 +1,28 @@
+# Sourced by the tests that read the program through UI Automation: starts
+# uia-reader.exe (uia-reader.cpp says what it answers) beside the program and
+# asks it. The caller has $work and fail, and a display with the program on it.
+
+# start_reader READER-EXE
+start_reader() {
+    coproc reader { exec wine "$1" 2>"$work/reader.err"; }
+    reader_pid=$reader_PID
+}
+
+# Asks the reader; its answer, without the closing "end", goes to $answer.
+ask() {
+    local line
+    answer=
+    printf '%s\n' "$1" >&"${reader[1]}"
+    # The reader waits up to 20 s and ends itself on a call that hangs.
+    while IFS= read -r -t 120 line <&"${reader[0]}"; do
+        [ "$line" = end ] && return 0
+        answer+=$line$'\n'
+    done
+    fail "the UI Automation reader gave no answer to '${1//$'\t'/ }': $(cat "$work/reader.err")"
+}
+
+# Ends the reader; fails if it failed.
+stop_reader() {
+    printf 'quit\n' >&"${reader[1]}"
+    wait "$reader_pid" || fail "the UI Automation reader failed: $(cat "$work/reader.err")"
+}
