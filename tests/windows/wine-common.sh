@@ -10,14 +10,18 @@ export WINEDEBUG=${WINEDEBUG:--all}
 # menu builder: it would write the Start menu's entries into the host's desktop.
 export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
 
+# A prefix is of the Wine that made it: one that another root's Wine made
+# (before the root had Wine's 32-bit half, say) does not load, and is made again.
+prefix_made() { [ -f "$WINEPREFIX/.made" ] && [ "$(cat "$WINEPREFIX/.made")" = "${WINE_ROOT:-}" ]; }
+
 # make_wine_prefix [CMD...]: CMD, if given, sets the new prefix up before its
 # stamp is written.
 make_wine_prefix() {
-    [ -f "$WINEPREFIX/.made" ] && return 0
+    prefix_made && return 0
     mkdir -p "$(dirname "$WINEPREFIX")"
     exec 8>"$WINEPREFIX.lock"
     flock 8
-    if [ ! -f "$WINEPREFIX/.made" ]; then
+    if ! prefix_made; then
         rm -rf "$WINEPREFIX"
         DISPLAY= wineboot --init >/dev/null 2>&1 || { echo "wineboot --init failed for $WINEPREFIX" >&2; exit 1; }
         if [ -n "${WINE_WINDOWS_VERSION:-}" ]; then
@@ -26,7 +30,7 @@ make_wine_prefix() {
         fi
         [ $# -eq 0 ] || "$@"
         wineserver --wait
-        touch "$WINEPREFIX/.made"
+        printf '%s' "${WINE_ROOT:-}" >"$WINEPREFIX/.made"
     fi
     exec 8>&-
 }
