@@ -52,27 +52,35 @@ set_system_dpi() {
         { echo "could not set the system DPI $1 in $WINEPREFIX" >&2; exit 1; }
 }
 
-# The data of a registry value, as `wine reg query` prints it. Run before
-# the display, like the checks below: the Wine session they start ends before
-# the program's begins (check_russian_windows waits for that).
-reg_value() {
-    { DISPLAY= wine reg query "$1" /v "$2" 2>/dev/null || true; } | tr -d '\r' |
-        awk -v v="$2" '$1 == v { sub(/^[ \t]*[^ \t]+[ \t]+[^ \t]+[ \t]+/, ""); print }'
+# The data of a value in the prefix's registry as Wine saved it: FILE
+# (user.reg for HKCU, system.reg for HKLM), KEY as written there (its
+# backslashes doubled), NAME; strings unquoted, DWORDs in decimal. Read from
+# the file, no Wine session is started: right after the previous test's
+# session ended, a first `wine reg query` now and then answered nothing.
+saved_value() {
+    local v
+    v=$(KEY="[$2] " NAME="\"$3\"=" awk '
+        index($0, "[") == 1 { inside = index($0, ENVIRON["KEY"]) == 1; next }
+        inside && index($0, ENVIRON["NAME"]) == 1 { print substr($0, length(ENVIRON["NAME"]) + 1); exit }' \
+        "$WINEPREFIX/$1")
+    case $v in
+    dword:*) echo $((16#${v#dword:})) ;;
+    *) v=${v#\"} && echo "${v%\"}" ;;
+    esac
 }
 
 # Fails unless the prefix is the Russian Windows above at system DPI $1.
 check_russian_windows() {
     local acp locale dpi
-    acp=$(reg_value 'HKLM\System\CurrentControlSet\Control\Nls\CodePage' ACP)
-    locale=$(reg_value 'HKCU\Control Panel\International' LocaleName)
-    dpi=$(reg_value 'HKCU\Control Panel\Desktop' LogPixels)
-    [ "$acp" = 1251 ] && [ "$locale" = ru-RU ] && [ "$((dpi))" = "$1" ] &&
+    acp=$(saved_value system.reg 'System\\ControlSet001\\Control\\Nls\\Codepage' ACP)
+    locale=$(saved_value user.reg 'Control Panel\\International' LocaleName)
+    dpi=$(saved_value user.reg 'Control Panel\\Desktop' LogPixels)
+    [ "$acp" = 1251 ] && [ "$locale" = ru-RU ] && [ "$dpi" = "$1" ] &&
         [ -d "$WINEPREFIX/drive_c/users/$USER" ] || {
         echo "not a Russian Windows at $1 DPI: ANSI code page '$acp', user locale '$locale'," \
              "LogPixels '$dpi', profiles: $(ls "$WINEPREFIX/drive_c/users")" >&2
         exit 1
     }
-    wineserver --wait
 }
 
 # Ends what the Wine tests started: the prefix's wineserver, and (session.sh's

@@ -21,7 +21,7 @@ unset QT_SCALE_FACTOR WINEQT_SCALE_FACTOR
 russian_windows
 make_wine_prefix set_system_dpi "$dpi"
 # What a selection is drawn in: the system colour Qt's Windows style takes.
-highlight="rgb($(reg_value 'HKCU\Control Panel\Colors' Hilight | tr ' ' ,))"
+highlight="rgb($(saved_value user.reg 'Control Panel\\Colors' Hilight | tr ' ' ,))"
 [ "$highlight" != 'rgb()' ] || fail "no highlight colour in the prefix"
 check_russian_windows "$dpi"
 downloads=$WINEPREFIX/drive_c/users/$USER/Downloads
