@@ -10,7 +10,9 @@
 #
 # The folder is named by a key of the suite and what goes in; it appears only
 # complete: made in a scratch folder, stamped, then renamed into place. Older
-# roots of the same NAME are stale and removed; other roots are left alone.
+# roots of the same NAME are stale and removed, unless in use (whoever runs in
+# a root holds a shared lock on its stamp, .complete); other roots are left
+# alone.
 set -euo pipefail
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/orientation-test
 lists= then=
@@ -126,8 +128,11 @@ fi
     _ "$scratch/root" >>"$log" 2>&1 || fail "не удалось дочистить корень $name (журнал: $log)"
 "${as_root[@]}" sh -c 'printf "%s" "$2" >"$1/.complete"' _ "$scratch/root" "$key_text"
 "${as_root[@]}" mv -T "$scratch/root" "$dest"
+# A root that a test of another checkout still runs in (it holds a shared lock
+# on the stamp) is left for a later run to remove.
 for old in "$cache/$name"-*; do
-    [ "$old" = "$dest" ] || [ ! -d "$old" ] || "${as_root[@]}" rm -rf "$old"
+    [ "$old" = "$dest" ] || [ ! -d "$old" ] || ! flock -xn "$old/.complete" true ||
+        "${as_root[@]}" rm -rf "$old"
 done
 echo "debian-root: $name готов за $((SECONDS - start)) с, $(du -sh "$dest" | cut -f1)" >&2
 echo "$dest"

@@ -40,6 +40,9 @@ case $debian in
     *) echo "unknown case: $case" >&2; exit 2 ;;
 esac
 root=$("$src/scripts/debian-root.sh" --lists "debian$debian-plain" "$suite" | tail -n 1)
+# In use: not removed as stale by another checkout's newer root meanwhile.
+exec 7<"$root/.complete"
+flock -s 7
 debs=$cache/debian$debian-debs
 mkdir -p "$debs"
 chain=$state/debian$debian
