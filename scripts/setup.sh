@@ -51,10 +51,12 @@ for p in "${lean[@]}"; do installed "$p" || missing_lean+=("$p"); done
 missing+=("${missing_lean[@]}")
 
 # Whether apt can fetch Debian's sources of Qt 6 and Qt 5 (`apt-get source
-# qt6-base qtbase-opensource-src`).
+# qt6-base qtbase-opensource-src`). grep reads all of apt-cache's long answer:
+# with -q it would stop at the first line, and apt-cache, writing the rest
+# into a closed pipe, would fail the pipeline (pipefail) now and then.
 has_qt_source() {
-    apt-cache showsrc qt6-base 2>/dev/null | grep -q '^Package: qt6-base$' &&
-        apt-cache showsrc qtbase-opensource-src 2>/dev/null | grep -q '^Package: qtbase-opensource-src$'
+    apt-cache showsrc qt6-base 2>/dev/null | grep '^Package: qt6-base$' >/dev/null &&
+        apt-cache showsrc qtbase-opensource-src 2>/dev/null | grep '^Package: qtbase-opensource-src$' >/dev/null
 }
 if [ -n "$need_qt_source" ] && has_qt_source; then
     need_qt_source=
