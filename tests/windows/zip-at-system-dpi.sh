@@ -134,7 +134,7 @@ qts_texts_are_russian() {
     key Menu
     wait_menu
     key Down # its first item
-    ask "wait	$1	MenuItem	Копировать	nothing	20"
+    ask "wait	$1	MenuItem	Копировать	nothing	$uia_wait"
     grep -q '^ok$' <<<"$answer" && grep -q 'MenuItem "Выделить всё' <<<"$answer" ||
         fail "Qt's context menu is not in Russian at $dpi DPI; UI Automation read: $answer"
     [ -z "${WINE_SCREENSHOTS:-}" ] || import -window root "$WINE_SCREENSHOTS/$dpi-context-menu.png"

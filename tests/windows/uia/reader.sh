@@ -8,13 +8,17 @@ start_reader() {
     reader_pid=$reader_PID
 }
 
+# How long the reader waits for a state before it gives up, in seconds.
+uia_wait=60
+
 # Asks the reader; its answer, without the closing "end", goes to $answer.
 ask() {
     local line
     answer=
     printf '%s\n' "$1" >&"${reader[1]}"
-    # The reader waits up to 20 s and ends itself on a call that hangs.
-    while IFS= read -r -t 120 line <&"${reader[0]}"; do
+    # The reader waits up to $uia_wait s and ends itself on a call that hangs
+    # (60 s).
+    while IFS= read -r -t 300 line <&"${reader[0]}"; do
         [ "$line" = end ] && return 0
         answer+=$line$'\n'
     done

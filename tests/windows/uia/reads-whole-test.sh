@@ -68,7 +68,7 @@ failed() {
 # reader has been told ($4: focus, window, nothing); prints the step.
 step() {
     what=$5
-    ask "$(printf 'wait\t%s\t%s\t%s\t%s\t20' "$1" "$2" "$3" "$4")"
+    ask "$(printf 'wait\t%s\t%s\t%s\t%s\t%s' "$1" "$2" "$3" "$4" "$uia_wait")"
     local status
     status=$(head -n1 <<<"$answer")
     [ "$status" = ok ] || failed "${status#FAIL: }"

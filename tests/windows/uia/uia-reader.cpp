@@ -72,7 +72,9 @@ constexpr EVENTID FocusChangedEvent = 20005, WindowOpenedEvent = 20016;
 constexpr int FirstControlType = 50000, EditType = 50004, MenuItemType = 50011;
 // What Wine raises for a call into a function it has only as a stub.
 constexpr DWORD WineStubException = 0x80000100;
-constexpr ULONGLONG CallLimitMs = 15000;
+// Long enough for a slow machine: two Wine tests on two cores have taken
+// more than 15 s for one call that then returned.
+constexpr ULONGLONG CallLimitMs = 60000;
 
 struct Api {
     HRESULT(WINAPI* GetRootNode)(HUIANODE*);
