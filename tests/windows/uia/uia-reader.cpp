@@ -72,8 +72,8 @@ constexpr EVENTID FocusChangedEvent = 20005, WindowOpenedEvent = 20016;
 constexpr int FirstControlType = 50000, EditType = 50004, MenuItemType = 50011;
 // What Wine raises for a call into a function it has only as a stub.
 constexpr DWORD WineStubException = 0x80000100;
-// Long enough for a slow machine: two Wine tests on two cores have taken
-// more than 15 s for one call that then returned.
+// Long enough for a slow machine: with the other Wine tests on two cores, one
+// call has outlasted 15 s.
 constexpr ULONGLONG CallLimitMs = 60000;
 
 struct Api {
