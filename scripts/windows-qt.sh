@@ -65,7 +65,10 @@ x86)
     [ -n "$version" ] || fail "apt не знает исходников $source_pkg (включены ли deb-src?)" "scripts/setup.sh --windows"
     # Tablet events: Debian's tarball drops the wintab header the Windows
     # plugin would include. Printer is 5.15's name for print support. No
-    # JPEG: nothing of ours reads one. The compilers are named in full: the
+    # JPEG: nothing of ours reads one. Direct2D stays, as for Qt 6: without
+    # it 5.15 leaves out its DirectWrite font engine, and text scaled by a
+    # fractional factor is drawn by GDI with the advances of the unscaled
+    # size, letters spaced unevenly. The compilers are named in full: the
     # plain i686-w64-mingw32-g++ may be the win32 thread model's.
     qt_options=(
         -opensource -confirm-license -release -shared -nomake examples -nomake tests
@@ -73,7 +76,7 @@ x86)
         QMAKE_CC=$triple-gcc-posix QMAKE_CXX=$triple-g++-posix
         QMAKE_LINK=$triple-g++-posix QMAKE_LINK_C=$triple-gcc-posix
         -no-feature-network -no-feature-sql -no-dbus -no-feature-printer -no-feature-concurrent
-        -no-feature-xml -no-opengl -no-feature-vulkan -no-direct2d -no-feature-tabletevent
+        -no-feature-xml -no-opengl -no-feature-vulkan -no-feature-tabletevent
         -qt-zlib -qt-libpng -no-libjpeg -qt-pcre -qt-harfbuzz -qt-freetype -no-icu -no-zstd -no-openssl
     )
     ;;

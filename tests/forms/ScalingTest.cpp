@@ -41,6 +41,33 @@ private slots:
                  f->ui().Label1->sizeHint().width());
     }
 
+    // At 125 or 150 % a font engine that lays letters out at whole pixels of
+    // the unscaled size (Windows' GDI: Qt 5 without DirectWrite) draws the
+    // letters of the scaled font at those places, gaps inside words. The
+    // font's own advances are hardly ever whole pixels of its 11 px size.
+    void fractionalScaleKeepsTheFontsOwnAdvances()
+    {
+        const qreal factor = f->main->windowHandle()->devicePixelRatio();
+        if (qFuzzyCompare(factor, qreal(qRound(factor))))
+            QSKIP("a whole scale: whole pixels are the font's own there");
+        const QFontMetricsF metrics(f->ui().Label3->font());
+        const QString letters = "абвгдеёжзийклмнопрстуфхцчшщъыьэюяАБВГДЕЖЗИКЛМНОПРСТУФХЦЧШЩЭЮЯ";
+        QStringList advances;
+        int whole = 0;
+        for (const QChar letter : letters) {
+            const qreal advance = metrics.horizontalAdvance(letter);
+            advances << QString("%1 %2").arg(letter).arg(advance);
+            whole += qFuzzyCompare(advance, qreal(qRound(advance)));
+        }
+        QVERIFY2(whole < letters.size() / 2, QString("%1 of %2 letters advance by whole pixels at %3: %4")
+                                                 .arg(whole)
+                                                 .arg(letters.size())
+                                                 .arg(factor)
+                                                 .arg(advances.join(", "))
+                                                 .toUtf8()
+                                                 .constData());
+    }
+
     void everyTextFitsWithTheResolvedFont()
     {
         const QFontInfo resolved(f->ui().Label1->font());
