@@ -9,6 +9,8 @@ set(msi ${OUTPUT_DIR}/${NAME}.msi)
 set(sums_file ${OUTPUT_DIR}/SHA256SUMS)
 file(REMOVE_RECURSE ${stage})
 file(REMOVE ${zip} ${msi})
+# The 32-bit build's folder is the 64-bit one's, which need not be built yet.
+file(MAKE_DIRECTORY ${OUTPUT_DIR})
 
 function(run what)
     execute_process(${ARGN} RESULT_VARIABLE failed)
