@@ -8,6 +8,14 @@ start_reader() {
     reader_pid=$reader_PID
 }
 
+# What the reader said on stderr, with the stacks of Wine's own processes left
+# out: those of the program and the reader are what a hang is about.
+reader_said() {
+    awk '/^WineDbg attached/ { next }
+         /^Backtracing for thread/ { system_process = index($0, "(C:\\windows\\") > 0 }
+         !system_process' "$work/reader.err"
+}
+
 # How long the reader waits for a state before it gives up, in seconds.
 uia_wait=60
 
@@ -22,11 +30,11 @@ ask() {
         [ "$line" = end ] && return 0
         answer+=$line$'\n'
     done
-    fail "the UI Automation reader gave no answer to '${1//$'\t'/ }': $(cat "$work/reader.err")"
+    fail "the UI Automation reader gave no answer to '${1//$'\t'/ }': $(reader_said)"
 }
 
 # Ends the reader; fails if it failed.
 stop_reader() {
     printf 'quit\n' >&"${reader[1]}"
-    wait "$reader_pid" || fail "the UI Automation reader failed: $(cat "$work/reader.err")"
+    wait "$reader_pid" || fail "the UI Automation reader failed: $(reader_said)"
 }

@@ -157,8 +157,34 @@ bool StartsWith(const std::string& s, const std::string& prefix)
     return s.compare(0, prefix.size(), prefix) == 0;
 }
 
+// Every thread's stack in every process of the Wine prefix, on stderr: who
+// waits for whom when a call hangs. Outside Wine there is no winedbg, and
+// nothing is shown.
+void ShowStacks()
+{
+    HANDLE err = nullptr;
+    if (!DuplicateHandle(GetCurrentProcess(), GetStdHandle(STD_ERROR_HANDLE), GetCurrentProcess(), &err, 0,
+                         TRUE, DUPLICATE_SAME_ACCESS))
+        return;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = startup.hStdError = err;
+    PROCESS_INFORMATION process{};
+    wchar_t command[] = L"winedbg --command \"bt all\"";
+    fputs("uia-reader: the stacks of the prefix's processes:\n", stderr);
+    fflush(stderr);
+    if (CreateProcessW(nullptr, command, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+        WaitForSingleObject(process.hProcess, 120000);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    CloseHandle(err);
+}
+
 // Every call into uiautomationcore.dll is timed: one that hangs (a provider
-// that never answers) ends the reader with the function's name.
+// that never answers) ends the reader with the function's name and the
+// stacks that hold it.
 class Watchdog {
 public:
     // The thread ends with the watchdog: left running, it would read a
@@ -169,10 +195,12 @@ public:
               while (!stop.load()) {
                   Sleep(200);
                   const char* name = current.load();
-                  if (name && GetTickCount64() - since.load() > CallLimitMs)
+                  if (name && GetTickCount64() - since.load() > CallLimitMs) {
+                      ShowStacks();
                       Fail(std::string(name) + " did not return within " +
                                std::to_string(CallLimitMs / 1000) + " s",
                            3);
+                  }
               }
           })
     {
