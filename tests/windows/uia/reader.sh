@@ -11,9 +11,17 @@ start_reader() {
 # What the reader said on stderr, with the stacks of Wine's own processes left
 # out: those of the program and the reader are what a hang is about.
 reader_said() {
-    awk '/^WineDbg attached/ { next }
+    awk '/^WineDbg attached/ { system_process = 0; next }
          /^Backtracing for thread/ { system_process = index($0, "(C:\\windows\\") > 0 }
          !system_process' "$work/reader.err"
+}
+
+# The program's crash, if it crashed: what Wine said of it on the program's
+# stderr (the exception, the stack, the modules).
+program_crash() {
+    local said
+    said=$(sed -n '/Unhandled/,$p' "$work/session.log" 2>/dev/null)
+    [ -z "$said" ] || printf '\nthe program crashed:\n%s\n' "$said"
 }
 
 # How long the reader waits for a state before it gives up, in seconds.
@@ -30,11 +38,11 @@ ask() {
         [ "$line" = end ] && return 0
         answer+=$line$'\n'
     done
-    fail "the UI Automation reader gave no answer to '${1//$'\t'/ }': $(reader_said)"
+    fail "the UI Automation reader gave no answer to '${1//$'\t'/ }': $(reader_said)$(program_crash)"
 }
 
 # Ends the reader; fails if it failed.
 stop_reader() {
     printf 'quit\n' >&"${reader[1]}"
-    wait "$reader_pid" || fail "the UI Automation reader failed: $(reader_said)"
+    wait "$reader_pid" || fail "the UI Automation reader failed: $(reader_said)$(program_crash)"
 }

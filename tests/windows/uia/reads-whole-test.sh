@@ -62,6 +62,7 @@ flag() {
 failed() {
     echo "FAIL: $what: $1; UI Automation reported:" >&2
     sed 's/^/    /' <<<"$answer" >&2
+    program_crash >&2
     exit 1
 }
 # Waits until the keyboard focus is on a $2 named $3... in window $1 and the

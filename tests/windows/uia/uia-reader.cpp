@@ -36,6 +36,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -436,7 +437,9 @@ private:
         return next;
     }
 
-    void Read(HUIANODE node, int depth, int parent, std::vector<Element>& out)
+    // Reads the node and its subtree into out; the node stays the caller's.
+    // Returns its index in out.
+    int Read(HUIANODE node, int depth, int parent, std::vector<Element>& out)
     {
         Element e;
         e.depth = depth;
@@ -467,11 +470,27 @@ private:
         const int self = int(out.size());
         out.push_back(e);
         for (HUIANODE child = Move(node, NavigateDirection_FirstChild); child;) {
-            Read(child, depth + 1, self, out);
+            const int index = Read(child, depth + 1, self, out);
             HUIANODE next = Move(child, NavigateDirection_NextSibling);
-            Release(child);
+            Settle(child, out[index].id);
             child = next;
         }
+        return self;
+    }
+
+    // The first node read of each element is kept to the end, the others are
+    // released. Wine's UI Automation releases the program's provider of a
+    // node on the thread the release comes in on, not on the program's main
+    // thread as the provider asks; Qt deletes a provider whose count falls to
+    // none there and keeps it in its cache until the main thread hears of it,
+    // and a main thread that looks it up meanwhile reads freed memory: now
+    // and then the program crashed so. Windows' UI Automation releases it on
+    // the main thread. With one node held, no provider of a read element
+    // falls to none while the reader runs.
+    void Settle(HUIANODE node, const std::string& id)
+    {
+        if (id.empty() || !kept.emplace(id, node).second)
+            Release(node);
     }
 
     // The program's visible top-level windows; a menu is a window of its own.
@@ -504,8 +523,7 @@ private:
             }
             if (FAILED(hr) || !node)
                 continue; // gone as it was looked at
-            Read(node, 0, -1, elements);
-            Release(node);
+            Settle(node, elements[Read(node, 0, -1, elements)].id);
         }
         return elements;
     }
@@ -661,6 +679,7 @@ private:
     IUnknown* notSupported = nullptr;
     Watchdog watchdog;
     std::vector<HUIAEVENT> listening;
+    std::map<std::string, HUIANODE> kept; // by runtime id; never released (see Settle)
     std::mutex eventsLock;
     std::vector<Event> events;
 };
