@@ -11,9 +11,9 @@ start_reader() {
 # What the reader said on stderr, with the stacks of Wine's own processes left
 # out: those of the program and the reader are what a hang is about.
 reader_said() {
-    awk '/^WineDbg attached/ { system_process = 0; next }
+    awk '/^WineDbg attached/ { system_process = 0; getline; next }
          /^Backtracing for thread/ { system_process = index($0, "(C:\\windows\\") > 0 }
-         !system_process' "$work/reader.err"
+         !system_process' "$work/reader.err" | cat -s
 }
 
 # The program's crash, if it crashed: what Wine said of it on the program's
