@@ -28,8 +28,10 @@ make_wine_prefix() {
             DISPLAY= winecfg -v "$WINE_WINDOWS_VERSION" >/dev/null 2>&1 ||
                 { echo "winecfg -v $WINE_WINDOWS_VERSION failed for $WINEPREFIX" >&2; exit 1; }
         fi
-        # A program that crashes ends, its stack on its stderr, instead of
-        # standing frozen behind Wine's crash dialog, which no test closes.
+        # A program that crashes ends, Wine's line on the fault on its stderr,
+        # instead of standing frozen behind Wine's crash dialog, which no test
+        # closes. (Wine's debugger writes the stack to a console, which a GUI
+        # program has none of.)
         DISPLAY= wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
             >/dev/null 2>&1 || { echo "could not turn Wine's crash dialog off in $WINEPREFIX" >&2; exit 1; }
         [ $# -eq 0 ] || "$@"

@@ -17,7 +17,7 @@ reader_said() {
 }
 
 # The program's crash, if it crashed: what Wine said of it on the program's
-# stderr (the exception, the stack, the modules).
+# stderr (the fault and its address).
 program_crash() {
     local said
     said=$(sed -n '/Unhandled/,$p' "$work/session.log" 2>/dev/null)
