@@ -8,7 +8,8 @@
 void LoadQtTranslation()
 {
     auto* translator = new QTranslator(QCoreApplication::instance());
-    if (translator->load("qtbase_ru", ":/qt-translations") || translator->load("qtbase_ru", QtTranslationsPath()))
+    if (translator->load("qtbase_ru", ":/qt-translations") ||
+        translator->load("qtbase_ru", QtTranslationsPath()))
         QCoreApplication::installTranslator(translator);
     else
         delete translator;
