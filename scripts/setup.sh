@@ -31,8 +31,8 @@ need_qt_source=
 format_packages=(clang-format)
 case "${1:-}" in
     --quick) packages+=("${format_packages[@]}") ;;
-    --tests) packages+=("${format_packages[@]}" xvfb xauth xdotool strace dbus-daemon desktop-file-utils appstream "${screen_reader[@]}"
-                        "${windows_packages[@]}" "${windows_test_packages[@]}")
+    --tests) packages+=("${format_packages[@]}" xvfb xauth xdotool strace dbus-daemon desktop-file-utils appstream
+                        "${screen_reader[@]}" "${windows_packages[@]}" "${windows_test_packages[@]}")
              need_qt_source=1 ;;
     --windows) packages+=("${windows_packages[@]}"); need_qt_source=1 ;;
     # CPack's dependency scan runs the file program on what it packs.
