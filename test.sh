@@ -3,17 +3,34 @@
 # build, once in a build with AddressSanitizer and UndefinedBehaviorSanitizer,
 # twice cross-built for Windows under Wine (SKIP_WINDOWS=1 leaves that out):
 # 64-bit on Qt 6, 32-bit on Qt 5.15 for Windows 7 and later.
+#   ./test.sh --quick   only the normal build and its tests labelled quick (the
+#                       core, the window suites offscreen, the format), no root
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs=$(nproc 2>/dev/null || echo 2)
+quick=
+case $# in
+    0) ;;
+    1) [ "$1" = --quick ] || { echo "test.sh: unknown option '$1' (known: --quick)" >&2; exit 2; }
+       quick=1 ;;
+    *) echo "test.sh: one option at most (--quick), got: $*" >&2; exit 2 ;;
+esac
 
-scripts/setup.sh --tests
+if [ -n "$quick" ]; then
+    scripts/setup.sh --quick
+else
+    scripts/setup.sh --tests
+fi
 # The window tests run on Qt's offscreen platform; the desktop ones start
 # their own virtual display.
 export QT_QPA_PLATFORM=offscreen
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build --parallel "$jobs"
+if [ -n "$quick" ]; then
+    ctest --test-dir build --output-on-failure --parallel "$jobs" -L quick
+    exit
+fi
 ctest --test-dir build --output-on-failure --parallel "$jobs"
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON

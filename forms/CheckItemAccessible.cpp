@@ -19,10 +19,22 @@ class TCheckItemAccessible : public QAccessibleObject, public QAccessibleActionI
 public:
     TCheckItemAccessible(QAction* action, QMenu* menu) : QAccessibleObject(action), menu(menu) {}
 
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(menu); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(menu);
+    }
+    QAccessibleInterface* child(int) const override
+    {
+        return nullptr;
+    }
+    int childCount() const override
+    {
+        return 0;
+    }
+    int indexOfChild(const QAccessibleInterface*) const override
+    {
+        return -1;
+    }
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Name)

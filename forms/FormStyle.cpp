@@ -7,8 +7,8 @@
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextEdit>

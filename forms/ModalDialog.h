@@ -13,7 +13,10 @@ public:
 
     int exec() override;
     // While the dialog tells a screen reader that it has opened (Windows).
-    bool TellingOpened() const { return Opening; }
+    bool TellingOpened() const
+    {
+        return Opening;
+    }
 
 protected:
     // After setupUi: the fixed frame, and the buttons' keys.

@@ -8,8 +8,8 @@
 void LoadQtTranslation()
 {
     auto* translator = new QTranslator(QCoreApplication::instance());
-    if (translator->load("qtbase_ru", QtTranslationsPath()) ||
-        translator->load("qtbase_ru", QCoreApplication::applicationDirPath() + "/translations"))
+    if (translator->load("qtbase_ru", ":/qt-translations") ||
+        translator->load("qtbase_ru", QtTranslationsPath()))
         QCoreApplication::installTranslator(translator);
     else
         delete translator;

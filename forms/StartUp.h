@@ -3,5 +3,6 @@
 // Before the first window, for the program and its window tests alike.
 
 // Qt's own texts (context menus, key names) in Russian like the program's:
-// Qt's translation where Qt keeps it, else the one shipped beside the program.
+// the translation built into the program where it brings its own Qt
+// (Windows), else the one of the system's Qt (Linux).
 void LoadQtTranslation();

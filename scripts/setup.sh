@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, and only those that are missing.
-# Usage: scripts/setup.sh [--tests | --package | --bench | --windows]
-#   --tests    also what the tests use: a virtual display, xdotool, strace, a
+# Usage: scripts/setup.sh [--quick | --tests | --package | --bench | --windows]
+#   --quick    also what the quick tests use (./test.sh --quick): clang-format
+#   --tests    also what all the tests use: a virtual display, xdotool, strace, a
 #              session bus, the desktop-entry and AppStream validators, Orca
 #   --package  also what building the Debian package needs
 #   --bench    also what the benchmarks need
@@ -26,9 +27,12 @@ windows_packages+=(g++-mingw-w64-i686-posix qttranslations5-l10n)
 windows_test_packages=(debootstrap bubblewrap)
 windows_packages+=(faketime)  # wixl dates the MSI's summary by the clock
 need_qt_source=
+# The format check (tests/format): Debian's clang-format, whichever version.
+format_packages=(clang-format)
 case "${1:-}" in
-    --tests) packages+=(xvfb xauth xdotool strace dbus-daemon desktop-file-utils appstream "${screen_reader[@]}"
-                        "${windows_packages[@]}" "${windows_test_packages[@]}")
+    --quick) packages+=("${format_packages[@]}") ;;
+    --tests) packages+=("${format_packages[@]}" xvfb xauth xdotool strace dbus-daemon desktop-file-utils appstream
+                        "${screen_reader[@]}" "${windows_packages[@]}" "${windows_test_packages[@]}")
              need_qt_source=1 ;;
     --windows) packages+=("${windows_packages[@]}"); need_qt_source=1 ;;
     # CPack's dependency scan runs the file program on what it packs.

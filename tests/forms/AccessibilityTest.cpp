@@ -14,9 +14,18 @@ class AccessibilityTest : public TFormsTestCase {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { PrepareApplication(); }
-    void init() { OpenWindows(); }
-    void cleanup() { CloseWindows(); }
+    void initTestCase()
+    {
+        PrepareApplication();
+    }
+    void init()
+    {
+        OpenWindows();
+    }
+    void cleanup()
+    {
+        CloseWindows();
+    }
 
     void screenReaderHearsTheItemItsOptionsAndTheScores()
     {
@@ -184,7 +193,10 @@ private slots:
     }
 
     // What a text area draws, in the device's pixels.
-    static QImage Drawn(QTextEdit* memo) { return memo->viewport()->grab().toImage(); }
+    static QImage Drawn(QTextEdit* memo)
+    {
+        return memo->viewport()->grab().toImage();
+    }
 
     // The text area drawn with its caret at each step is the text area drawn
     // without: the caret draws no pixel, at the screen's scale too.
@@ -197,13 +209,14 @@ private slots:
                 for (int x = 0; x < drawn.width(); ++x)
                     if (drawn.pixel(x, y) != without.pixel(x, y))
                         changed << QPoint(x, y);
-            QVERIFY2(changed.isEmpty(),
-                     qPrintable(QString("%1: the caret drew %2 px, the first at (%3, %4), device pixel ratio %5")
-                                    .arg(where)
-                                    .arg(changed.size())
-                                    .arg(changed.value(0).x())
-                                    .arg(changed.value(0).y())
-                                    .arg(drawn.devicePixelRatio())));
+            QVERIFY2(
+                changed.isEmpty(),
+                qPrintable(QString("%1: the caret drew %2 px, the first at (%3, %4), device pixel ratio %5")
+                               .arg(where)
+                               .arg(changed.size())
+                               .arg(changed.value(0).x())
+                               .arg(changed.value(0).y())
+                               .arg(drawn.devicePixelRatio())));
         }
     }
 

@@ -28,9 +28,18 @@ class FlowTest : public TFormsTestCase {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { PrepareApplication(); }
-    void init() { OpenWindows(); }
-    void cleanup() { CloseWindows(); }
+    void initTestCase()
+    {
+        PrepareApplication();
+    }
+    void init()
+    {
+        OpenWindows();
+    }
+    void cleanup()
+    {
+        CloseWindows();
+    }
 
     void wholeTestWithTheMouse()
     {

@@ -90,10 +90,22 @@ struct TFormsFixture {
         ResultForm = nullptr;
     }
 
-    Ui::TForm1& ui() const { return *main->ui; }
-    bool OnStartScreen() const { return ui().Panels->currentWidget() == ui().Panel2; }
-    bool OnQuestionScreen() const { return ui().Panels->currentWidget() == ui().Panel1; }
-    QString ItemText() const { return ui().Memo1->toPlainText(); }
+    Ui::TForm1& ui() const
+    {
+        return *main->ui;
+    }
+    bool OnStartScreen() const
+    {
+        return ui().Panels->currentWidget() == ui().Panel2;
+    }
+    bool OnQuestionScreen() const
+    {
+        return ui().Panels->currentWidget() == ui().Panel1;
+    }
+    QString ItemText() const
+    {
+        return ui().Memo1->toPlainText();
+    }
 };
 
 // Runs `act` on the modal dialog as soon as it is open and has the keyboard:
@@ -220,7 +232,10 @@ inline QAccessibleInterface* AccessibleChild(QAccessibleInterface* parent, const
 class TFormsTestCase : public QObject {
 public:
     // QTEST_MAIN calls it before it makes the application.
-    static void initMain() { PrepareScaling(); }
+    static void initMain()
+    {
+        PrepareScaling();
+    }
 
 protected:
     std::unique_ptr<TFormsFixture> f;

@@ -48,9 +48,18 @@ class InputGuardsTest : public TFormsTestCase {
     }
 
 private slots:
-    void initTestCase() { PrepareApplication(); }
-    void init() { OpenWindows(); }
-    void cleanup() { CloseWindows(); }
+    void initTestCase()
+    {
+        PrepareApplication();
+    }
+    void init()
+    {
+        OpenWindows();
+    }
+    void cleanup()
+    {
+        CloseWindows();
+    }
 
     void coveredScreenTakesNoInput()
     {

@@ -29,9 +29,18 @@ class LayoutTest : public TFormsTestCase {
     }
 
 private slots:
-    void initTestCase() { PrepareApplication(); }
-    void init() { OpenWindows(); }
-    void cleanup() { CloseWindows(); }
+    void initTestCase()
+    {
+        PrepareApplication();
+    }
+    void init()
+    {
+        OpenWindows();
+    }
+    void cleanup()
+    {
+        CloseWindows();
+    }
 
     void startsOnTheStartScreen()
     {

@@ -12,9 +12,18 @@ class ScalingTest : public TFormsTestCase {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { PrepareApplication(); }
-    void init() { OpenWindows(); }
-    void cleanup() { CloseWindows(); }
+    void initTestCase()
+    {
+        PrepareApplication();
+    }
+    void init()
+    {
+        OpenWindows();
+    }
+    void cleanup()
+    {
+        CloseWindows();
+    }
 
     // Run by CTest at several QT_SCALE_FACTOR values, and under Wine at
     // several system DPIs (SYSTEM_DPI, as Windows' display scaling sets it):
@@ -25,7 +34,8 @@ private slots:
         const qreal qtFactor = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
                                    ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
                                    : 1.0;
-        const int dpi = qEnvironmentVariableIsSet("SYSTEM_DPI") ? qEnvironmentVariableIntValue("SYSTEM_DPI") : 96;
+        const int dpi =
+            qEnvironmentVariableIsSet("SYSTEM_DPI") ? qEnvironmentVariableIntValue("SYSTEM_DPI") : 96;
         const qreal factor = qtFactor * dpi / 96.0;
         QWindow* window = f->main->windowHandle();
         QCOMPARE(window->devicePixelRatio(), factor);

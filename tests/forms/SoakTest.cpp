@@ -76,7 +76,10 @@ private:
     std::optional<QPoint> secondClickAt;
     bool firstClickClosedMenu = false;
 
-    int Random(int from, int to) { return std::uniform_int_distribution<>(from, to)(rng); }
+    int Random(int from, int to)
+    {
+        return std::uniform_int_distribution<>(from, to)(rng);
+    }
 
     void Fail(const QString& what)
     {
@@ -390,10 +393,16 @@ class SoakTest : public QObject {
     Q_OBJECT
 
 public:
-    static void initMain() { PrepareScaling(); }
+    static void initMain()
+    {
+        PrepareScaling();
+    }
 
 private slots:
-    void initTestCase() { PrepareApplication(); }
+    void initTestCase()
+    {
+        PrepareApplication();
+    }
 
     void randomInputNeverBreaksTheTest()
     {

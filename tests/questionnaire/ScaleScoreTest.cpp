@@ -44,7 +44,10 @@ TAnswers SheetWithSum(const TScaleKey& key, int sum)
 }
 
 struct ScaleScoreTest : ::testing::Test {
-    void TearDown() override { Answers = {}; }
+    void TearDown() override
+    {
+        Answers = {};
+    }
 };
 
 } // namespace

@@ -21,7 +21,10 @@ const bool AdminModeAtLoad = AdminMode;
 struct TestFlowTest : ::testing::Test {
     RecordingWindow w;
 
-    void SetUp() override { ResetTestFlow(); }
+    void SetUp() override
+    {
+        ResetTestFlow();
+    }
 
     // Starts a test and forgets what the start logged.
     void Start()

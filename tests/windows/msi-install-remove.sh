@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The MSI as a school's IT department uses it, in a fresh Wine prefix: silent
-# install into Program Files with a Start-menu shortcut and an entry in the
-# list of programs; the installed program starts and ends by Файл > Выход; a
-# newer version made from the same files replaces it; silent removal leaves
+# install into Program Files (the program's folder, as the ZIP has it) with a
+# Start-menu shortcut and an entry in the list of programs; the installed
+# program starts and ends by Файл > Выход; a newer version made from the same
+# files replaces it; silent removal leaves
 # nothing of ours in Program Files, the Start menu or the registry. With a
 # DPI, all that on a Russian Windows at that system DPI (wine-common.sh).
 # Usage: msi-install-remove.sh MSI [DPI]
@@ -44,7 +45,7 @@ code=$(product_code "$msi")
 
 msiexec /i "$msi" /qn
 [ -f "$program_dir/orientation-test.exe" ] || fail "not installed into $program_dir"
-[ -f "$program_dir/platforms/qwindows.dll" ] || fail "the platform plugin is not installed"
+check_program_folder "$program_dir"
 [ -f "${shortcuts[0]}" ] || [ -f "${shortcuts[1]}" ] || fail "no Start-menu shortcut: ${shortcuts[*]}"
 registered "$code" || fail "no entry $code in the list of programs"
 reg_query "$uninstall\\$code" /v UninstallString ||

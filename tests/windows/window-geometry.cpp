@@ -27,8 +27,8 @@ int wmain(int argc, wchar_t** argv)
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
     const RECT& work = monitor.rcWork;
-    std::printf("%ld %ld %ld %ld %ld %ld %u %ld %ld %ld %ld\n", frame.left, frame.top, frame.right - frame.left,
-                frame.bottom - frame.top, client.right, client.bottom, GetDpiForWindow(window), work.left, work.top,
-                work.right - work.left, work.bottom - work.top);
+    std::printf("%ld %ld %ld %ld %ld %ld %u %ld %ld %ld %ld\n", frame.left, frame.top,
+                frame.right - frame.left, frame.bottom - frame.top, client.right, client.bottom,
+                GetDpiForWindow(window), work.left, work.top, work.right - work.left, work.bottom - work.top);
     return 0;
 }

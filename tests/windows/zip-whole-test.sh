@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The portable folder from the ZIP, as a psychologist unpacks it: nothing in it
-# but the program, its DLLs and plugins, Qt's Russian texts and the licences;
-# every DLL any of its binaries imports is in it or is Windows' own. Under Wine
+# but the program (Qt's Russian texts built in), its DLLs and plugins and the
+# licences; every DLL any of its binaries imports is in it or is Windows' own.
+# Under Wine
 # on an X display the whole test is taken with real keys, Enter held down at
 # the start and each dialog closed by one Enter, then a second test begun; the
 # program ends with 0 and the folder is unchanged afterwards.
@@ -17,13 +18,7 @@ folder=$work/usb/$name
 [ "$(ls "$work/usb")" = "$name" ] || fail "the ZIP holds more than the folder $name: $(ls "$work/usb")"
 
 # Nothing else in the folder.
-unexpected=$(cd "$folder" && find . -type f | sed 's|^\./||' |
-    grep -Ev '^(orientation-test\.exe|[^/]+\.dll|platforms/qwindows\.dll|styles/qwindowsvistastyle\.dll|translations/qtbase_ru\.qm|licenses/.+)$' || true)
-[ -z "$unexpected" ] || fail "files that the folder should not have: $unexpected"
-for f in orientation-test.exe platforms/qwindows.dll styles/qwindowsvistastyle.dll translations/qtbase_ru.qm \
-         licenses/GPL-3.0.txt licenses/qt/LGPL-3.0-only.txt licenses/gcc-runtime.txt licenses/mingw-w64-runtime.txt; do
-    [ -f "$folder/$f" ] || fail "missing from the folder: $f"
-done
+check_program_folder "$folder"
 
 grep -q 'Subsystem.*(Windows GUI)' <<<"$("$objdump" -p "$folder/orientation-test.exe")" ||
     fail "orientation-test.exe is not a GUI program: it would open a console window"

@@ -218,7 +218,10 @@ public:
             w.since = GetTickCount64();
             w.current = name;
         }
-        ~Call() { w.current = nullptr; }
+        ~Call()
+        {
+            w.current = nullptr;
+        }
 
     private:
         Watchdog& w;
