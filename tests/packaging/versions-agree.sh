@@ -8,6 +8,8 @@
 # Usage: versions-agree.sh SOURCE_DIR VERSION
 set -euo pipefail
 src=$1 version=$2
+command -v dpkg-parsechangelog >/dev/null ||
+    { echo "missing tool: dpkg-parsechangelog (run scripts/setup.sh --tests)" >&2; exit 1; }
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
