@@ -27,7 +27,8 @@ windows_test_packages=(debootstrap bubblewrap)
 windows_packages+=(faketime)  # wixl dates the MSI's summary by the clock
 need_qt_source=
 case "${1:-}" in
-    --tests) packages+=(xvfb xauth xdotool strace dbus-daemon desktop-file-utils appstream "${screen_reader[@]}"
+    # qt6-base-private-dev: the window tests send keys with their times (qpa).
+    --tests) packages+=(qt6-base-private-dev xvfb xauth xdotool strace dbus-daemon desktop-file-utils appstream "${screen_reader[@]}"
                         "${windows_packages[@]}" "${windows_test_packages[@]}")
              need_qt_source=1 ;;
     --windows) packages+=("${windows_packages[@]}"); need_qt_source=1 ;;
