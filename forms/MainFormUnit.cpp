@@ -134,6 +134,7 @@ void TForm1::keyPressEvent(QKeyEvent* event)
     QMainWindow::keyPressEvent(event);
 }
 
+// Key releases that no control took; the buttons' come through the filter.
 void TForm1::keyReleaseEvent(QKeyEvent* event)
 {
     HeldKeys.Released(*event);

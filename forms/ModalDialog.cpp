@@ -118,6 +118,7 @@ void TModalDialog::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
+// Key releases that no control took; the buttons' come through the filter.
 void TModalDialog::keyReleaseEvent(QKeyEvent* event)
 {
     HeldKeys.Released(*event);
