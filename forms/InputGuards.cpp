@@ -4,9 +4,27 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 
-bool IsRepeatedEnter(const QKeyEvent& event)
+void THeldKeys::Released(const QKeyEvent& event)
 {
-    return event.isAutoRepeat() && (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter);
+    LastKey = event.key();
+    LastRelease = event.timestamp();
+}
+
+void THeldKeys::Note(const QEvent& event)
+{
+    if (event.type() == QEvent::KeyRelease)
+        Released(static_cast<const QKeyEvent&>(event));
+}
+
+bool THeldKeys::IsRepeat(const QKeyEvent& event) const
+{
+    return event.isAutoRepeat() ||
+           (event.timestamp() != 0 && event.key() == LastKey && event.timestamp() == LastRelease);
+}
+
+bool IsRepeatedEnter(const QKeyEvent& event, const THeldKeys& keys)
+{
+    return (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) && keys.IsRepeat(event);
 }
 
 bool IsSecondClick(const QEvent& event)
@@ -14,7 +32,7 @@ bool IsSecondClick(const QEvent& event)
     return event.type() == QEvent::MouseButtonDblClick;
 }
 
-bool MayAnswer(const QKeyEvent& event, const QMenuBar& bar)
+bool MayAnswer(const QKeyEvent& event, const QMenuBar& bar, const THeldKeys& keys)
 {
-    return !event.isAutoRepeat() && !QApplication::activePopupWidget() && !bar.hasFocus();
+    return !keys.IsRepeat(event) && !QApplication::activePopupWidget() && !bar.hasFocus();
 }

@@ -113,7 +113,7 @@ void TForm1::MenuItemTriggered(QAction* action)
 
 void TForm1::FormKeyPress(QKeyEvent* event)
 {
-    if (!MayAnswer(*event, *menuBar()))
+    if (!MayAnswer(*event, *menuBar(), HeldKeys))
         return;
     const QString text = event->text();
     if (text.size() == 1)
@@ -126,12 +126,19 @@ void TForm1::keyPressEvent(QKeyEvent* event)
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     if (enter && plain && ui->Panels->currentWidget() == ui->Panel2) {
-        if (!IsRepeatedEnter(*event))
+        if (!IsRepeatedEnter(*event, HeldKeys))
             ui->Button4->click(); // the start screen's default button
         return;
     }
     FormKeyPress(event);
     QMainWindow::keyPressEvent(event);
+}
+
+// Key releases that no control took; the buttons' come through the filter.
+void TForm1::keyReleaseEvent(QKeyEvent* event)
+{
+    HeldKeys.Released(*event);
+    QMainWindow::keyReleaseEvent(event);
 }
 
 // The option and start buttons: a double click is one click, and the focused
@@ -140,7 +147,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
     if (IsSecondClick(*event))
         return true;
-    if (event->type() == QEvent::KeyPress && IsRepeatedEnter(*static_cast<QKeyEvent*>(event)))
+    HeldKeys.Note(*event);
+    if (event->type() == QEvent::KeyPress && IsRepeatedEnter(*static_cast<QKeyEvent*>(event), HeldKeys))
         return true;
     return QMainWindow::eventFilter(watched, event);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "InputGuards.h"
 #include "TestFlow.h"
 
 #include <QMainWindow>
@@ -46,6 +47,7 @@ private slots:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -53,6 +55,7 @@ private:
     QPushButton* OptionButton(int k) const;
     // The given prompt, or the one shown.
     void FocusPrompt(QLabel* prompt = nullptr);
+    THeldKeys HeldKeys;
 };
 
 extern TForm1* Form1;

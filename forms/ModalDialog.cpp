@@ -111,16 +111,24 @@ void TModalDialog::changeEvent(QEvent* event)
 
 void TModalDialog::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape || IsRepeatedEnter(*event)) {
+    if (event->key() == Qt::Key_Escape || IsRepeatedEnter(*event, HeldKeys)) {
         event->accept();
         return;
     }
     QDialog::keyPressEvent(event);
 }
 
+// Key releases that no control took; the buttons' come through the filter.
+void TModalDialog::keyReleaseEvent(QKeyEvent* event)
+{
+    HeldKeys.Released(*event);
+    QDialog::keyReleaseEvent(event);
+}
+
 bool TModalDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && IsRepeatedEnter(*static_cast<QKeyEvent*>(event)))
+    HeldKeys.Note(*event);
+    if (event->type() == QEvent::KeyPress && IsRepeatedEnter(*static_cast<QKeyEvent*>(event), HeldKeys))
         return true;
     return QDialog::eventFilter(watched, event);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "InputGuards.h"
+
 #include <QDialog>
 
 // A fixed dialog frame with only a close box, centred on the screen. It closes
@@ -22,6 +24,7 @@ protected:
     // After setupUi: the fixed frame, and the buttons' keys.
     void FixFrame();
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -30,4 +33,5 @@ private:
     void WindowStateChanged(Qt::WindowState state);
     bool ComingBack = false;
     bool Opening = false;
+    THeldKeys HeldKeys;
 };

@@ -13,6 +13,9 @@
 set -euo pipefail
 
 packages=(cmake g++ make qt6-base-dev libgtest-dev libgmock-dev fonts-liberation2 fontconfig)
+# The window tests send keys with their times through Qt's qpa headers; the
+# build configures its tests even when only the program is built.
+packages+=(qt6-base-private-dev)
 # Qt's own texts in Russian (context menus, key names), at run time.
 packages+=(qt6-translations-l10n)
 # The screen reader test: Orca, its speech server and the accessibility bus,
@@ -33,8 +36,9 @@ need_qt_source=
 format_packages=(clang-format)
 case "${1:-}" in
     --quick) packages+=("${format_packages[@]}") ;;
-    --tests) packages+=("${format_packages[@]}" xvfb xauth xdotool strace dbus-daemon desktop-file-utils appstream
-                        "${screen_reader[@]}" "${windows_packages[@]}" "${windows_test_packages[@]}")
+    --tests) packages+=("${format_packages[@]}" xvfb xauth xdotool strace dbus-daemon
+                        desktop-file-utils appstream "${screen_reader[@]}" "${windows_packages[@]}"
+                        "${windows_test_packages[@]}")
              need_qt_source=1 ;;
     --windows) packages+=("${windows_packages[@]}"); need_qt_source=1 ;;
     # CPack's dependency scan runs the file program on what it packs.

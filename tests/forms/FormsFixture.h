@@ -22,8 +22,10 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <functional>
+#include <iterator>
 #include <memory>
 
 // Qt's warnings during a test; any is a failure of the test.
@@ -164,24 +166,60 @@ inline QWindow* KeyWindow()
     return owner->windowHandle();
 }
 
-// A key as the window system delivers it, so that Qt's own rules apply: a
-// window behind a modal dialog gets nothing.
+// The window system's clock for the keys a test sends: each key event a
+// millisecond after the one before. Qt's own clock would give one time to the
+// keys sent within a millisecond, as the X server gives a held key's repeat.
+inline ulong NextKeyTime()
+{
+    static ulong time = 0;
+    return ++time;
+}
+
+// One key event as the window system delivers it at `time`, so that Qt's own
+// rules apply: a window behind a modal dialog gets nothing.
+inline void SendKeyEvent(QWindow* window, QEvent::Type type, Qt::Key key, const QString& text,
+                         Qt::KeyboardModifiers mods, bool autoRepeat, ulong time)
+{
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(window, time, type, key,
+                                                                                       mods, text, autoRepeat);
+    QCoreApplication::processEvents();
+}
+
+// A key pressed and released, after the modifier keys it is typed with and
+// before they are released; `autoRepeat`: only a held key's flagged repeat.
 inline void SendKey(QWindow* window, Qt::Key key, const QString& text, Qt::KeyboardModifiers mods,
                     bool autoRepeat = false)
 {
     if (!window)
         return;
     if (autoRepeat) {
-        QTest::simulateEvent(window, true, key, mods, text, true);
+        SendKeyEvent(window, QEvent::KeyPress, key, text, mods, true, NextKeyTime());
         return;
     }
+    const std::pair<Qt::KeyboardModifier, Qt::Key> modifierKeys[] = {{Qt::ShiftModifier, Qt::Key_Shift},
+                                                                      {Qt::ControlModifier, Qt::Key_Control},
+                                                                      {Qt::AltModifier, Qt::Key_Alt},
+                                                                      {Qt::MetaModifier, Qt::Key_Meta}};
+    Qt::KeyboardModifiers held;
+    for (auto [modifier, modifierKey] : modifierKeys)
+        if (mods & modifier) {
+            SendKeyEvent(window, QEvent::KeyPress, modifierKey, {}, held, false, NextKeyTime());
+            held |= modifier;
+        }
     // A key that closes a menu can take the menu's window with it (Qt 5
     // destroys it at once): the release goes where the keyboard is then, as
     // the window system would send it.
     QPointer<QWindow> pressed(window);
-    QTest::sendKeyEvent(QTest::Press, window, key, text, mods);
-    if (QWindow* released = pressed ? pressed.data() : KeyWindow())
-        QTest::sendKeyEvent(QTest::Release, released, key, text, mods);
+    SendKeyEvent(window, QEvent::KeyPress, key, text, mods, false, NextKeyTime());
+    QWindow* released = pressed ? pressed.data() : KeyWindow();
+    if (!released)
+        return;
+    SendKeyEvent(released, QEvent::KeyRelease, key, text, mods, false, NextKeyTime());
+    for (auto it = std::rbegin(modifierKeys); it != std::rend(modifierKeys); ++it)
+        if (mods & it->first) {
+            SendKeyEvent(released, QEvent::KeyRelease, it->second, {}, held, false, NextKeyTime());
+            held &= ~it->first;
+        }
 }
 
 inline void Type(Qt::Key key, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier)

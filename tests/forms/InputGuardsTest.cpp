@@ -47,6 +47,23 @@ class InputGuardsTest : public TFormsTestCase {
         return stood && !d->isVisible();
     }
 
+    // A key's release and then a press, as the window system sends a held
+    // key's repeat: `time` says when the press comes ("same" as the release,
+    // "later", or "none": events that carry no time), `otherKey` that the
+    // release is of another key, `flagged` that both say they repeat.
+    static void ReleaseThenPress(Qt::Key key, const QString& text, Qt::KeyboardModifiers mods, const QString& time,
+                                 bool otherKey, bool flagged)
+    {
+        QWindow* window = KeyWindow();
+        const ulong released = time == "none" ? 0 : NextKeyTime();
+        const ulong pressed = time == "later" ? NextKeyTime() : released;
+        const Qt::Key releasedKey = !otherKey ? key : key == Qt::Key_Return ? Qt::Key_Enter : Qt::Key_1;
+        SendKeyEvent(window, QEvent::KeyRelease, releasedKey, text, mods, flagged, released);
+        SendKeyEvent(window, QEvent::KeyPress, key, text, mods, flagged, pressed);
+        if (!flagged && time != "same") // a press of its own: the window system sends its release too
+            SendKeyEvent(window, QEvent::KeyRelease, key, text, mods, false, NextKeyTime());
+    }
+
 private slots:
     void initTestCase()
     {
@@ -101,6 +118,92 @@ private slots:
         QCOMPARE(CurQuest, 0);
         TypeDigit(1);
         QCOMPARE(CurQuest, 1);
+    }
+
+    // Where a repeat would act on its own, and how it comes: a press at the
+    // time of its key's last release is a repeat, flagged or not; any other
+    // unflagged press is the person's own and acts.
+    void heldKeyIsToldByItsTime_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<bool>("otherKey");
+        QTest::addColumn<bool>("flagged");
+        QTest::addColumn<bool>("acts");
+        const struct {
+            const char* name;
+            const char* time;
+            bool otherKey, flagged, acts;
+        } ways[] = {
+            {"unflagged repeat", "same", false, false, false},
+            {"flagged repeat", "same", false, true, false},
+            {"flagged repeat at a later time", "later", false, true, false},
+            {"new press", "later", false, false, true},
+            {"new press as another key is released", "same", true, false, true},
+            {"new press without a time", "none", false, false, true},
+        };
+        for (const char* where : {"start button", "start screen", "instruction text", "instruction button",
+                                  "least prompt", "least prompt, keypad"})
+            for (const auto& way : ways)
+                QTest::addRow("%s: %s", where, way.name)
+                    << QString(where) << QString(way.time) << way.otherKey << way.flagged << way.acts;
+    }
+
+    void heldKeyIsToldByItsTime()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, time);
+        QFETCH(bool, otherKey);
+        QFETCH(bool, flagged);
+        QFETCH(bool, acts);
+        const auto repeat = [&](Qt::Key key, const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+            ReleaseThenPress(key, text, mods, time, otherKey, flagged);
+        };
+
+        if (where.startsWith("start")) {
+            // In administrator mode the start shows no dialog to wait on.
+            f->ui().N7->trigger();
+            QSignalSpy started(f->ui().Button4, &QPushButton::clicked);
+            if (where == "start screen")
+                f->ui().Button4->clearFocus();
+            else
+                QCOMPARE(QApplication::focusWidget(), f->ui().Button4);
+            repeat(Qt::Key_Return, "\r");
+            QCOMPARE(started.count(), acts ? 1 : 0);
+            QCOMPARE(f->OnQuestionScreen(), acts);
+        } else if (where.startsWith("instruction")) {
+            bool closed = false;
+            OnModal([&](QDialog* d) {
+                if (where == "instruction button") {
+                    Type(Qt::Key_Tab);
+                    QCOMPARE(QApplication::focusWidget(), d->findChild<QPushButton*>("Button1"));
+                } else {
+                    QCOMPARE(QApplication::focusWidget(), f->instr->ui->Memo1);
+                }
+                repeat(Qt::Key_Return, "\r");
+                closed = !d->isVisible();
+                if (!closed)
+                    Type(Qt::Key_Return);
+            });
+            Type(Qt::Key_Return);
+            QVERIFY(!f->instr->isVisible());
+            QCOMPARE(closed, acts);
+            QVERIFY(f->OnQuestionScreen());
+            QCOMPARE(CurQuest, 0);
+            QVERIFY(ChoosingMost);
+        } else {
+            // The least choice made, the next item awaits its most choice.
+            const bool keypad = where.endsWith("keypad");
+            StartWithMouse();
+            TypeDigit(0, keypad);
+            TypeDigit(2, keypad);
+            QCOMPARE(CurQuest, 1);
+            QVERIFY(ChoosingMost);
+            repeat(Qt::Key_3, "3", keypad ? Qt::KeypadModifier : Qt::NoModifier);
+            QCOMPARE(ChoosingMost, !acts);
+            QCOMPARE(int(Answers[1].Most), acts ? 2 : 0);
+            QCOMPARE(CurQuest, 1);
+        }
     }
 
     void doubleClickIsOneClick()
