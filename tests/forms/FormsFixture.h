@@ -180,8 +180,8 @@ inline ulong NextKeyTime()
 inline void SendKeyEvent(QWindow* window, QEvent::Type type, Qt::Key key, const QString& text,
                          Qt::KeyboardModifiers mods, bool autoRepeat, ulong time)
 {
-    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(window, time, type, key,
-                                                                                       mods, text, autoRepeat);
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+        window, time, type, key, mods, text, autoRepeat);
     QCoreApplication::processEvents();
 }
 
@@ -197,9 +197,9 @@ inline void SendKey(QWindow* window, Qt::Key key, const QString& text, Qt::Keybo
         return;
     }
     const std::pair<Qt::KeyboardModifier, Qt::Key> modifierKeys[] = {{Qt::ShiftModifier, Qt::Key_Shift},
-                                                                      {Qt::ControlModifier, Qt::Key_Control},
-                                                                      {Qt::AltModifier, Qt::Key_Alt},
-                                                                      {Qt::MetaModifier, Qt::Key_Meta}};
+                                                                     {Qt::ControlModifier, Qt::Key_Control},
+                                                                     {Qt::AltModifier, Qt::Key_Alt},
+                                                                     {Qt::MetaModifier, Qt::Key_Meta}};
     Qt::KeyboardModifiers held;
     for (auto [modifier, modifierKey] : modifierKeys)
         if (mods & modifier) {

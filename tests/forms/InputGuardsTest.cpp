@@ -51,8 +51,8 @@ class InputGuardsTest : public TFormsTestCase {
     // key's repeat: `time` says when the press comes ("same" as the release,
     // "later", or "none": events that carry no time), `otherKey` that the
     // release is of another key, `flagged` that both say they repeat.
-    static void ReleaseThenPress(Qt::Key key, const QString& text, Qt::KeyboardModifiers mods, const QString& time,
-                                 bool otherKey, bool flagged)
+    static void ReleaseThenPress(Qt::Key key, const QString& text, Qt::KeyboardModifiers mods,
+                                 const QString& time, bool otherKey, bool flagged)
     {
         QWindow* window = KeyWindow();
         const ulong released = time == "none" ? 0 : NextKeyTime();
@@ -156,7 +156,8 @@ private slots:
         QFETCH(bool, otherKey);
         QFETCH(bool, flagged);
         QFETCH(bool, acts);
-        const auto repeat = [&](Qt::Key key, const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        const auto repeat = [&](Qt::Key key, const QString& text,
+                                Qt::KeyboardModifiers mods = Qt::NoModifier) {
             ReleaseThenPress(key, text, mods, time, otherKey, flagged);
         };
 
