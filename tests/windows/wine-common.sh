@@ -96,8 +96,9 @@ make_settings_layer() {
 # ends (wine_cleanup).
 make_wine_prefix() {
     local prefix=$WINEPREFIX base_text base layer_text layer made made_at
-    # What a new prefix takes from the Unix side: the Wine, the locale, $USER.
-    base_text=$(printf '%s\n' "layout 1" "wine ${WINE_ROOT:-}" "user ${USER:-}" &&
+    # What a new prefix takes from the Unix side: the Wine, the locale, the
+    # user's name (Wine names the profile after $USER, else the account).
+    base_text=$(printf '%s\n' "layout 1" "wine ${WINE_ROOT:-}" "user ${USER:-$(id -un)}" &&
         { env | grep -E '^(LANG|LANGUAGE|LC_[A-Z_]+)=' || true; } | LC_ALL=C sort)
     base=$WINE_PREFIXES/base-$(printf '%s' "$base_text" | sha256sum | cut -c1-16)
     made_once "$base" "$base_text" make_base_prefix
@@ -107,12 +108,13 @@ make_wine_prefix() {
     export WINEPREFIX=$prefix
     made_at=$prefix
     mount_layers "$layer" "$base"
-    prefix_mounted=$prefix
+    prefixes_mounted+=("$prefix") prefix_layers=("$layer" "$base")
     # Its wineserver's folder is its own: the name a layer keeps would be that
     # of the session which made it.
     rm -f "$WINEPREFIX/wineserver"
 }
-prefix_mounted=
+# The prefixes made, and the shared layers under the last one.
+prefixes_mounted=() prefix_layers=()
 
 # A Russian Windows as its users have it: Wine takes the ANSI code page (1251)
 # and the user locale (ru-RU) from the Unix locale, and names the profile
@@ -169,8 +171,9 @@ wine_cleanup() {
     # wineserver that is going away, and its first Wine call fail.
     wineserver -k 2>/dev/null || true
     wineserver --wait 2>/dev/null || true
-    if [ -n "$prefix_mounted" ]; then
-        umount "$prefix_mounted" 2>/dev/null || umount -l "$prefix_mounted" 2>/dev/null || true
-    fi
+    local prefix
+    for prefix in "${prefixes_mounted[@]}"; do
+        umount "$prefix" 2>/dev/null || umount -l "$prefix" 2>/dev/null || true
+    done
     cleanup
 }
