@@ -63,7 +63,7 @@ export WINEPREFIX=$first
 # The first one ends as a test does; one made afresh in its place has nothing of it.
 wineserver -k 2>/dev/null || true
 wineserver --wait
-umount "$first"
+unmount_prefix "$first"
 rm -rf "$first" "$first.layer"
 make_wine_prefix
 [ ! -e "$first/drive_c/probe.txt" ] && [ -f "$first/drive_c/windows/win.ini" ] &&

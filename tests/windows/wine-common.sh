@@ -113,6 +113,15 @@ make_wine_prefix() {
     # of the session which made it.
     rm -f "$WINEPREFIX/wineserver"
 }
+# unmount_prefix PREFIX: a prefix made here, its Wine session ended, goes: the
+# folder of its wineserver's socket, which the prefix names (made for it
+# alone), and its mount.
+unmount_prefix() {
+    local name
+    name=$(cat "$1/wineserver" 2>/dev/null) || name=
+    [[ $name != wine-* ]] || rm -rf "${TMPDIR:-/tmp}/$name"
+    umount "$1" 2>/dev/null || umount -l "$1" 2>/dev/null || true
+}
 # The prefixes made, and the shared layers under the last one.
 prefixes_mounted=() prefix_layers=()
 
@@ -173,7 +182,7 @@ wine_cleanup() {
     wineserver --wait 2>/dev/null || true
     local prefix
     for prefix in "${prefixes_mounted[@]}"; do
-        umount "$prefix" 2>/dev/null || umount -l "$prefix" 2>/dev/null || true
+        unmount_prefix "$prefix"
     done
     cleanup
 }
