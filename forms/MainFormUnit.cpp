@@ -9,10 +9,12 @@
 #include "ui_MainFormUnit.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStackedWidget>
 
 TForm1* Form1 = nullptr;
 
@@ -28,10 +30,22 @@ void ClearFocusUntold(QWidget& widget)
     QAccessible::installUpdateHandler(told);
 }
 
+// Qt gives the stack of the two screens the role of a layered pane, and a
+// screen reader speaks that, with the number of icons in it, each time the
+// focus comes into the window. It is a plain container, as the screens in it
+// are, and a reader passes over those.
+QAccessibleInterface* ScreensFactory(const QString&, QObject* object)
+{
+    auto* screens = qobject_cast<QStackedWidget*>(object);
+    return screens ? new QAccessibleWidget(screens, QAccessible::Client) : nullptr;
+}
+
 } // namespace
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>())
 {
+    static const bool screens = (QAccessible::installFactory(ScreensFactory), true);
+    (void)screens;
     ui->setupUi(this);
     ui->N6->setSeparator(true);
     InstallCheckItemAccessible();

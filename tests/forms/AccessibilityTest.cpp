@@ -70,6 +70,46 @@ private slots:
                  QString("Результаты теста"));
     }
 
+    // Between the window and the control with the focus a screen reader
+    // speaks every object that has a role of its own: only plain containers,
+    // with no name, may stand there, and the reader finds the control by going
+    // down through them.
+    void screensContainerIsPassedOver()
+    {
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(f->main.get());
+        auto checkWayTo = [this, window](QWidget* focused) {
+            QList<QAccessibleInterface*> way;
+            for (QAccessibleInterface* a = QAccessible::queryAccessibleInterface(focused)->parent();
+                 a && a->object() != window->object(); a = a->parent())
+                way.prepend(a);
+            QVERIFY(!way.isEmpty());
+            QCOMPARE(way.first()->object(), static_cast<QObject*>(f->ui().Panels));
+            QAccessibleInterface* parent = window;
+            for (QAccessibleInterface* a : way) {
+                QVERIFY2(a->role() == QAccessible::Client,
+                         qPrintable(QString("%1 has role %2").arg(a->object()->objectName()).arg(a->role())));
+                QVERIFY(a->text(QAccessible::Name).isEmpty());
+                QVERIFY(!a->state().invisible);
+                const int index = parent->indexOfChild(a);
+                QVERIFY(index >= 0);
+                QCOMPARE(parent->child(index)->object(), a->object());
+                parent = a;
+            }
+            QAccessibleInterface* control = QAccessible::queryAccessibleInterface(focused);
+            QCOMPARE(parent->child(parent->indexOfChild(control))->object(), static_cast<QObject*>(focused));
+        };
+
+        QCOMPARE(f->main->focusWidget(), f->ui().Button4);
+        checkWayTo(f->ui().Button4);
+        if (QTest::currentTestFailed())
+            return;
+        StartWithMouse();
+        QCOMPARE(f->main->focusWidget(), f->ui().Label1);
+        checkWayTo(f->ui().Label1);
+        // The screen behind is there for the reader as hidden.
+        QVERIFY(QAccessible::queryAccessibleInterface(f->ui().Panel2)->state().invisible);
+    }
+
     void tabGoesThroughTheTextAndTheEnabledOptions()
     {
         StartWithMouse();
