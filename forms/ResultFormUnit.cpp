@@ -12,8 +12,10 @@ TResultForm::TResultForm(QWidget* parent) : TModalDialog(parent), ui(std::make_u
 {
     ui->setupUi(this);
     FixFrame();
+#ifndef Q_OS_LINUX
     for (auto [caption, score] : ScoreRows())
         caption->setBuddy(score);
+#endif
     // Ctrl+C copies the scores as a message box copies its text. A shortcut,
     // not a key handler, so that it also works with a Cyrillic layout active.
     connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this,
@@ -29,9 +31,19 @@ void TResultForm::SetScores(const QString& NS, const QString& VD, const QString&
     ui->Label6->setText(ND);
     for (QLabel* score : {ui->Label4, ui->Label5, ui->Label6})
         score->adjustSize();
+#ifdef Q_OS_LINUX
+    // Orca reads a dialog as it opens by its texts that label nothing, those
+    // of a few words: a score alone it passes over. A description of the
+    // dialog it reads instead, and Orca 48 twice. Each caption, labelling
+    // nothing, says its score, and so the dialog says each scale once.
+    const QStringList lines = ScoreLines();
+    for (int i = 0; i < 3; ++i)
+        ScoreRows()[i].first->setAccessibleName(lines[i]);
+#else
     // Each caption labels its score, so a screen reader takes the pair as one
     // line, and the dialog says all three when it opens, each caption once.
     setAccessibleDescription(ScoreLines().join(". "));
+#endif
 }
 
 QStringList TResultForm::ScoreLines() const

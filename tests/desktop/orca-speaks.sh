@@ -4,7 +4,10 @@
 # line by line, every item with its options and the awaited choice, the
 # switch to the least prompt with the option taken, each scale once with its
 # score, the administrator item's state, and item 1 when the administrator
-# cycle starts the next test by itself.
+# cycle starts the next test by itself. Never a word of the containers between
+# the window and its controls ("layered pane", "0 items"), and nothing of the
+# last item once the results close. Orca calls a button "push button" up to
+# at-spi2-core 2.46 (Debian 12) and "button" from 2.56 (Debian 13).
 # Speech goes to speech-dispatcher's dummy module on an ALSA null device; the
 # display, buses, window manager and Orca are this test's own, stopped by PID.
 # Usage: orca-speaks.sh PROGRAM
@@ -96,6 +99,10 @@ expect() {
             step=$(utterances $((said + 1)) $((said + line)))
             said=$((said + line))
             printf '%s:\n%s\n' "$what" "$(sed 's/^/    /' <<<"$step")"
+            if grep -q -E 'layered pane|(^|[^0-9])0 items' <<<"$step"; then
+                echo "FAIL: $what: Orca named a container of the window" >&2
+                exit 1
+            fi
             return 0
         fi
         kill -0 "$orca_pid" 2>/dev/null || { echo "Orca ended:" >&2; tail -20 "$work/orca.out" >&2; exit 1; }
@@ -122,7 +129,7 @@ expect 'Screen reader on' "Orca starts"
 "$program" >"$work/program.log" 2>&1 &
 pids+=($!)
 wait_window '^Тест по методике Смекала-Кучера$'
-expect 'Тест push button' "the start screen"
+expect 'Тест (push )?button' "the start screen"
 expect '^Режим администратора выключен' "  the button's description"
 
 key Return
@@ -155,22 +162,33 @@ for item in $(seq 1 29); do
     expect "$(item_pattern $((item + 1)))" "  the least choice: item $((item + 1))"
 done
 answer 30 1 2
-scales='Шкала направленности на себя \(НС\): [0-9]+\. Шкала направленности на взаимодействие \(ВД\): [0-9]+\. Шкала направленности на дело \(НД\): [0-9]+'
-# Each scale once, with its score: no caption read twice.
+scales='Шкала направленности на себя \(НС\): [0-9]+\.? Шкала направленности на взаимодействие \(ВД\): [0-9]+\.? Шкала направленности на дело \(НД\): [0-9]+'
+# Each scale once, with its score: no caption and no score read twice.
 results_once() {
-    local dialog=$step
-    expect 'Ок push button' "  its button"
-    step=$dialog$'\n'$step
+    local dialog
+    dialog=$(sed -n '/Результаты теста/,$p' <<<"$step")
+    expect 'Ок (push )?button' "  its button"
+    dialog=$dialog$'\n'$step
     for caption in 'на себя \(НС\)' 'на взаимодействие \(ВД\)' 'на дело \(НД\)'; do
-        count=$(grep -o -E "Шкала направленности $caption" <<<"$step" | wc -l || true)
+        count=$(grep -o -E "Шкала направленности $caption" <<<"$dialog" | wc -l || true)
         [ "$count" -eq 1 ] || { echo "FAIL: the caption /$caption/ was read $count times" >&2; exit 1; }
     done
+    count=$(grep -o -E '[0-9]+' <<<"$dialog" | wc -l || true)
+    [ "$count" -eq 3 ] || { echo "FAIL: the result dialog read $count numbers, not its 3 scores" >&2; exit 1; }
+}
+# What Orca said as the results closed: nothing of item 30 behind them.
+nothing_of_the_last_item() {
+    if grep -q -E 'Вопрос 30|Уже выбран вариант' <<<"$step"; then
+        echo "FAIL: as the results closed, Orca read the last item" >&2
+        exit 1
+    fi
 }
 expect "Результаты теста dialog $scales" "  the least choice: the result dialog"
 results_once
 
 key Return
-expect 'Тест push button' "the result dialog closes: the start screen"
+expect 'Тест (push )?button' "the result dialog closes: the start screen"
+nothing_of_the_last_item
 open_test_menu
 key Down Down
 expect '^Режим администратора\.' "Down, Down: the administrator item"
@@ -183,7 +201,7 @@ expect 'Режим администратора checked' "Up: the administrator 
 key Escape
 expect '^Тест\.' "Esc: back on the menu bar"
 key Escape
-expect 'Тест push button' "Esc: back on the start screen"
+expect 'Тест (push )?button' "Esc: back on the start screen"
 
 key Return
 expect "$(item_pattern 1)" "administrator mode, Enter: item 1, no instruction"
@@ -196,4 +214,5 @@ expect "Результаты теста dialog $scales" "  the least choice: the
 results_once
 key Return
 expect "$(item_pattern 1)" "the result dialog closes: the next test starts, item 1"
+nothing_of_the_last_item
 echo "Orca said every step"

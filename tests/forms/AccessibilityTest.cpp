@@ -319,18 +319,84 @@ private slots:
                                 "Шкала направленности на взаимодействие (ВД): 1",
                                 "Шкала направленности на дело (НД): 7"};
         QCOMPARE(f->results->ScoreLines(), lines);
-        QCOMPARE(QAccessible::queryAccessibleInterface(f->results)->text(QAccessible::Description),
-                 lines.join(". "));
-        const std::pair<QLabel*, QLabel*> rows[] = {{f->results->ui->Label1, f->results->ui->Label4},
-                                                    {f->results->ui->Label2, f->results->ui->Label5},
-                                                    {f->results->ui->Label3, f->results->ui->Label6}};
-        for (auto [caption, score] : rows) {
-            // The score is labelled by its caption and reads as its number alone.
-            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(score);
-            const auto labels = a->relations(QAccessible::Label);
-            QCOMPARE(labels.size(), 1);
-            QCOMPARE(labels.first().first->object(), caption);
-            QCOMPARE(a->text(QAccessible::Name), score->text());
+        checkResultsSay(lines);
+        if (QTest::currentTestFailed())
+            return;
+        // The dialog shown again says the new scores, not the last ones.
+        f->results->SetScores("1", "10", "5");
+        checkResultsSay({"Шкала направленности на себя (НС): 1", "Шкала направленности на взаимодействие (ВД): 10",
+                         "Шкала направленности на дело (НД): 5"});
+    }
+
+    // The window system may give the main window the keyboard back as soon
+    // as the result dialog goes, before the test goes on (here it does at
+    // once): no control of the last item takes the focus on the way, and the
+    // focus ends where the test goes next.
+    void mainWindowComesBackWithoutTheLastItem_data()
+    {
+        QTest::addColumn<bool>("admin");
+        QTest::addColumn<bool>("keys");
+        QTest::newRow("keys, to the start screen") << false << true;
+        QTest::newRow("mouse, to the start screen") << false << false;
+        QTest::newRow("keys, administrator mode: to item 1") << true << true;
+        QTest::newRow("mouse, administrator mode: to item 1") << true << false;
+    }
+
+    void mainWindowComesBackWithoutTheLastItem()
+    {
+        QFETCH(bool, admin);
+        QFETCH(bool, keys);
+        if (admin) {
+            f->ui().N7->trigger();
+            Click(f->ui().Button4);
+        } else {
+            StartWithMouse();
+        }
+        QCOMPARE(CurQuest, 0);
+        // Each control that takes the focus, with what a reader would say of it then.
+        QList<std::pair<QWidget*, QString>> focused;
+        QObject listening;
+        struct TOnHide : QObject {
+            std::function<void()> act;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                if (e->type() == QEvent::Hide)
+                    act();
+                return false;
+            }
+        } onHide;
+        onHide.act = [&] {
+            QObject::connect(qApp, &QApplication::focusChanged, &listening, [&](QWidget*, QWidget* now) {
+                if (now && now->window() == f->main.get())
+                    focused << std::pair(now, QAccessible::queryAccessibleInterface(now)->text(QAccessible::Name));
+            });
+            QApplication::setActiveWindow(f->main.get());
+        };
+        f->results->installEventFilter(&onHide);
+        for (int i = 0; i < QuestCount; ++i) {
+            auto choose = [&](int k) {
+                if (keys)
+                    TypeDigit(k);
+                else
+                    Click(Option(k));
+            };
+            choose(KeyNS[i]);
+            if (i == QuestCount - 1)
+                ExpectResults();
+            choose(KeyVD[i]);
+        }
+        f->results->removeEventFilter(&onHide);
+        QCOMPARE(shownScores.size(), 3);
+        QVERIFY(!focused.isEmpty());
+        for (auto [control, said] : focused)
+            QVERIFY2(!f->ui().Panel1->isAncestorOf(control) ||
+                         (control == f->ui().Label1 && said.startsWith("Вопрос 1:")),
+                     qPrintable(control->objectName() + ": " + said));
+        if (admin) {
+            QCOMPARE(f->main->focusWidget(), f->ui().Label1);
+            QVERIFY(f->ui().Label1->accessibleName().startsWith("Вопрос 1:"));
+        } else {
+            QCOMPARE(f->main->focusWidget(), f->ui().Button4);
         }
     }
 
@@ -385,6 +451,41 @@ private slots:
         QVERIFY(!AdminMode);
         QVERIFY(!item->state().checked);
         QCOMPARE(start->text(QAccessible::Description), QString("Режим администратора выключен"));
+    }
+
+private:
+    // What a screen reader says of the result dialog as it opens: each line once.
+    void checkResultsSay(const QStringList& lines)
+    {
+        QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(f->results);
+        const std::pair<QLabel*, QLabel*> rows[] = {{f->results->ui->Label1, f->results->ui->Label4},
+                                                    {f->results->ui->Label2, f->results->ui->Label5},
+                                                    {f->results->ui->Label3, f->results->ui->Label6}};
+#ifdef Q_OS_LINUX
+        // Orca reads the texts in the dialog that label nothing and have more
+        // than a word, or, if the dialog has a description, that (Orca 48 twice).
+        QVERIFY(dialog->text(QAccessible::Description).isEmpty());
+        QStringList read;
+        for (int i = 0; i < dialog->childCount(); ++i) {
+            QAccessibleInterface* a = dialog->child(i);
+            if (a->role() == QAccessible::StaticText && a->relations().isEmpty() &&
+                a->text(QAccessible::Name).contains(' '))
+                read << a->text(QAccessible::Name);
+        }
+        QCOMPARE(read, lines);
+        for (auto [caption, score] : rows)
+            QCOMPARE(QAccessible::queryAccessibleInterface(score)->text(QAccessible::Name), score->text());
+#else
+        QCOMPARE(dialog->text(QAccessible::Description), lines.join(". "));
+        for (auto [caption, score] : rows) {
+            // The score is labelled by its caption and reads as its number alone.
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(score);
+            const auto labels = a->relations(QAccessible::Label);
+            QCOMPARE(labels.size(), 1);
+            QCOMPARE(labels.first().first->object(), caption);
+            QCOMPARE(a->text(QAccessible::Name), score->text());
+        }
+#endif
     }
 };
 
