@@ -12,10 +12,10 @@ TResultForm::TResultForm(QWidget* parent) : TModalDialog(parent), ui(std::make_u
 {
     ui->setupUi(this);
     FixFrame();
-#ifndef Q_OS_LINUX
+    // Each caption labels its score, so a screen reader takes the pair as one
+    // line, and reads neither as a text of its own when the dialog opens.
     for (auto [caption, score] : ScoreRows())
         caption->setBuddy(score);
-#endif
     // Ctrl+C copies the scores as a message box copies its text. A shortcut,
     // not a key handler, so that it also works with a Cyrillic layout active.
     connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this,
@@ -32,16 +32,13 @@ void TResultForm::SetScores(const QString& NS, const QString& VD, const QString&
     for (QLabel* score : {ui->Label4, ui->Label5, ui->Label6})
         score->adjustSize();
 #ifdef Q_OS_LINUX
-    // Orca reads a dialog as it opens by its texts that label nothing, those
-    // of a few words: a score alone it passes over. A description of the
-    // dialog it reads instead, and Orca 48 twice. Each caption, labelling
-    // nothing, says its score, and so the dialog says each scale once.
-    const QStringList lines = ScoreLines();
-    for (int i = 0; i < 3; ++i)
-        ScoreRows()[i].first->setAccessibleName(lines[i]);
+    // Orca 48 reads a dialog's description twice, and the texts of a dialog
+    // shown again it may still take for hidden as it reads the dialog open.
+    // What Orca reads afresh as a dialog opens is its own name: that says the
+    // scores, each caption once.
+    setAccessibleName(windowTitle() + ". " + ScoreLines().join(". "));
 #else
-    // Each caption labels its score, so a screen reader takes the pair as one
-    // line, and the dialog says all three when it opens, each caption once.
+    // The dialog says all three when it opens, each caption once.
     setAccessibleDescription(ScoreLines().join(". "));
 #endif
 }

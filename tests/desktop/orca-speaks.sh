@@ -125,6 +125,23 @@ open_test_menu() {
     exit 1
 }
 
+# Orca 48 keeps what it said of each object for up to 2 s, and says that
+# again if the object comes back sooner: the start button's description as
+# it was before the administrator item toggled. A person is slower; the test
+# waits until Orca has dropped it (its log says so; Orca 43 keeps nothing).
+orca_forgets() {
+    grep -a -q 'GENERATOR: Clearing cache\.' "$log" || return 0
+    local from
+    from=$(wc -l <"$log")
+    for _ in $(seq 100); do
+        awk -v from="$from" 'NR > from && /GENERATOR: Clearing cache\./ { found = 1; exit } END { exit !found }' \
+            "$log" && return 0
+        sleep 0.1
+    done
+    echo "FAIL: Orca kept what it said for 10 s" >&2
+    exit 1
+}
+
 expect 'Screen reader on' "Orca starts"
 "$program" >"$work/program.log" 2>&1 &
 pids+=($!)
@@ -167,8 +184,18 @@ scales='Шкала направленности на себя \(НС\): [0-9]+\.
 results_once() {
     local dialog
     dialog=$(sed -n '/Результаты теста/,$p' <<<"$step")
-    expect 'Ок (push )?button' "  its button"
-    dialog=$dialog$'\n'$step
+    local from=$said
+    if expect 'Ок (push )?button' "  its button" 5; then
+        dialog=$dialog$'\n'$step
+    else
+        # Orca 48 echoing the key that opened the dialog may find the focus
+        # on the button first and move there without a word; then it never
+        # speaks it. That is Orca's choice, not a focus elsewhere.
+        awk -v from="$from" -v moved="to [button: 'Ок']. Notify: False" \
+            'NR > from && index($0, moved) { found = 1; exit } END { exit !found }' "$log" ||
+            { echo "FAIL:   its button: Orca did not say /Ок (push )?button/" >&2; exit 1; }
+        echo "  its button: Orca went to it in silence as it echoed the key"
+    fi
     for caption in 'на себя \(НС\)' 'на взаимодействие \(ВД\)' 'на дело \(НД\)'; do
         count=$(grep -o -E "Шкала направленности $caption" <<<"$dialog" | wc -l || true)
         [ "$count" -eq 1 ] || { echo "FAIL: the caption /$caption/ was read $count times" >&2; exit 1; }
@@ -183,7 +210,7 @@ nothing_of_the_last_item() {
         exit 1
     fi
 }
-expect "Результаты теста dialog $scales" "  the least choice: the result dialog"
+expect "Результаты теста\\. $scales dialog" "  the least choice: the result dialog"
 results_once
 
 key Return
@@ -191,10 +218,17 @@ expect 'Тест (push )?button' "the result dialog closes: the start screen"
 nothing_of_the_last_item
 open_test_menu
 key Down Down
-expect '^Режим администратора\.' "Down, Down: the administrator item"
-expect '^не отмечено' "  unchecked"
+# Orca names the unchecked state itself where Qt's bridge tells it the item
+# is checkable (Qt 6.8); the item's description names it where not (Qt 6.4).
+expect '^Режим администратора( not checked)?\.' "Down, Down: the administrator item"
+grep -q 'not checked' <<<"$step" || expect '^не отмечено' "  unchecked"
+orca_forgets
 key Return
 expect 'Режим администратора включён' "Enter: the item is checked, the menu closes"
+if grep -q -E 'не отмечено|not checked' <<<"$step"; then
+    echo "FAIL: the unchecked state was said more than once" >&2
+    exit 1
+fi
 open_test_menu
 key Up
 expect 'Режим администратора checked' "Up: the administrator item, checked"
@@ -210,7 +244,7 @@ for item in $(seq 1 29); do
     expect "$(item_pattern $((item + 1)))" "  the least choice: item $((item + 1))"
 done
 answer 30 2 3
-expect "Результаты теста dialog $scales" "  the least choice: the result dialog"
+expect "Результаты теста\\. $scales dialog" "  the least choice: the result dialog"
 results_once
 key Return
 expect "$(item_pattern 1)" "the result dialog closes: the next test starts, item 1"

@@ -66,8 +66,7 @@ private slots:
         QVERIFY(!state(Option(1)).disabled);
 
         AnswerRestWithMouse();
-        QCOMPARE(QAccessible::queryAccessibleInterface(f->results)->text(QAccessible::Name),
-                 QString("Результаты теста"));
+        QVERIFY(QAccessible::queryAccessibleInterface(f->results)->text(QAccessible::Name).startsWith("Результаты теста"));
     }
 
     // Between the window and the control with the focus a screen reader
@@ -416,7 +415,10 @@ private slots:
         QAccessibleInterface* start = QAccessible::queryAccessibleInterface(f->ui().Button4);
         QCOMPARE(start->text(QAccessible::Description), QString("Режим администратора выключен"));
 #ifdef Q_OS_LINUX
-        QCOMPARE(item->text(QAccessible::Description), QString("не отмечено"));
+        QCOMPARE(item->text(QAccessible::Description), QString(AtSpiTellsCheckable ? "" : "не отмечено"));
+        QVERIFY(item->text(QAccessible::Help).isEmpty());
+#else
+        QCOMPARE(item->text(QAccessible::Help), QString("не отмечено"));
 #endif
 
         // Toggled through the reader's action in the menu, opened by its own
@@ -462,21 +464,13 @@ private:
                                                     {f->results->ui->Label2, f->results->ui->Label5},
                                                     {f->results->ui->Label3, f->results->ui->Label6}};
 #ifdef Q_OS_LINUX
-        // Orca reads the texts in the dialog that label nothing and have more
-        // than a word, or, if the dialog has a description, that (Orca 48 twice).
+        // Orca reads the dialog's description twice: the dialog's name says
+        // the scores, and no text in it reads on its own.
         QVERIFY(dialog->text(QAccessible::Description).isEmpty());
-        QStringList read;
-        for (int i = 0; i < dialog->childCount(); ++i) {
-            QAccessibleInterface* a = dialog->child(i);
-            if (a->role() == QAccessible::StaticText && a->relations().isEmpty() &&
-                a->text(QAccessible::Name).contains(' '))
-                read << a->text(QAccessible::Name);
-        }
-        QCOMPARE(read, lines);
-        for (auto [caption, score] : rows)
-            QCOMPARE(QAccessible::queryAccessibleInterface(score)->text(QAccessible::Name), score->text());
+        QCOMPARE(dialog->text(QAccessible::Name), "Результаты теста. " + lines.join(". "));
 #else
         QCOMPARE(dialog->text(QAccessible::Description), lines.join(". "));
+#endif
         for (auto [caption, score] : rows) {
             // The score is labelled by its caption and reads as its number alone.
             QAccessibleInterface* a = QAccessible::queryAccessibleInterface(score);
@@ -485,7 +479,6 @@ private:
             QCOMPARE(labels.first().first->object(), caption);
             QCOMPARE(a->text(QAccessible::Name), score->text());
         }
-#endif
     }
 };
 
