@@ -200,7 +200,8 @@ results_once() {
         count=$(grep -o -E "Шкала направленности $caption" <<<"$dialog" | wc -l || true)
         [ "$count" -eq 1 ] || { echo "FAIL: the caption /$caption/ was read $count times" >&2; exit 1; }
     done
-    count=$(grep -o -E '[0-9]+' <<<"$dialog" | wc -l || true)
+    # Not counted: the echo of the digit key, which Orca 48 may say after the dialog.
+    count=$(grep -v -x -E '[1-3] ?' <<<"$dialog" | grep -o -E '[0-9]+' | wc -l || true)
     [ "$count" -eq 3 ] || { echo "FAIL: the result dialog read $count numbers, not its 3 scores" >&2; exit 1; }
 }
 # What Orca said as the results closed: nothing of item 30 behind them.
