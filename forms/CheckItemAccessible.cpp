@@ -11,10 +11,13 @@ namespace {
 
 // A checkable menu action as a screen reader's check item. Qt 6.4's AT-SPI
 // bridge drops the "checkable" state of a menu item, so Orca names the state
-// only when checked; the description says it when not. (On Windows the state
-// reaches the reader as a toggle, and the description would say it twice.)
-// The help text, which AT-SPI does not carry, always says it: a UI Automation
-// client that cannot read the toggle (Wine's reads no pattern) reads it there.
+// only when checked; the description says it when not. (Where the state
+// reaches the reader, as a toggle on Windows or through Qt 6.8's bridge, the
+// description would say it twice.)
+// On Windows the help text always says it: a UI Automation client that cannot
+// read the toggle (Wine's reads no pattern) reads it there. Qt 6.8's AT-SPI
+// bridge carries a help text too, and Orca 48 reads it after the item, a third
+// time; on Linux there is none.
 class TCheckItemAccessible : public QAccessibleObject, public QAccessibleActionInterface {
 public:
     TCheckItemAccessible(QAction* action, QMenu* menu) : QAccessibleObject(action), menu(menu) {}
@@ -40,11 +43,12 @@ public:
         if (t == QAccessible::Name)
             return Action()->text().remove('&');
 #ifdef Q_OS_LINUX
-        if (t == QAccessible::Description && !Action()->isChecked())
+        if (t == QAccessible::Description && !Action()->isChecked() && !AtSpiTellsCheckable)
             return "не отмечено"; // Orca's own word for it
-#endif
+#else
         if (t == QAccessible::Help)
             return Action()->isChecked() ? "отмечено" : "не отмечено";
+#endif
         return {};
     }
     QAccessible::Role role() const override

@@ -9,29 +9,49 @@
 #include "ui_MainFormUnit.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStackedWidget>
 
 TForm1* Form1 = nullptr;
 
 namespace {
+
+// Does `act` without telling a screen reader of it.
+template <typename Act> void Untold(Act act)
+{
+    const QAccessible::UpdateHandler told = QAccessible::installUpdateHandler([](QAccessibleEvent*) {});
+    act();
+    QAccessible::installUpdateHandler(told);
+}
 
 // Qt tells a screen reader of a widget that loses the focus as if it had just
 // got it: a reader would speak the prompt or the option again before the
 // control that takes the focus next. That is left untold.
 void ClearFocusUntold(QWidget& widget)
 {
-    const QAccessible::UpdateHandler told = QAccessible::installUpdateHandler([](QAccessibleEvent*) {});
-    widget.clearFocus();
-    QAccessible::installUpdateHandler(told);
+    Untold([&widget] { widget.clearFocus(); });
+}
+
+// Qt gives the stack of the two screens the role of a layered pane, and a
+// screen reader speaks that, with the number of icons in it, each time the
+// focus comes into the window. It is a plain container, as the screens in it
+// are, and a reader passes over those.
+QAccessibleInterface* ScreensFactory(const QString&, QObject* object)
+{
+    auto* screens = qobject_cast<QStackedWidget*>(object);
+    return screens ? new QAccessibleWidget(screens, QAccessible::Client) : nullptr;
 }
 
 } // namespace
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>())
 {
+    static const bool screens = (QAccessible::installFactory(ScreensFactory), true);
+    (void)screens;
     ui->setupUi(this);
     ui->N6->setSeparator(true);
     InstallCheckItemAccessible();
@@ -241,6 +261,13 @@ void TForm1::ShowInstruction()
 void TForm1::ShowResults(const std::string& NS, const std::string& VD, const std::string& ND)
 {
     ResultForm->SetScores(QString::fromStdString(NS), QString::fromStdString(VD), QString::fromStdString(ND));
+    // The window system may give the main window the keyboard back as the
+    // dialog closes, before the test goes on: the focus would come back to the
+    // option clicked last, or without a focus (the last key took it off the
+    // prompts) to the first control, the prompt that still names the last
+    // item, and a screen reader would read that item again. The window holds
+    // the focus itself until the test puts it where it goes next.
+    Untold([this] { setFocus(Qt::OtherFocusReason); });
     ResultForm->exec();
 }
 

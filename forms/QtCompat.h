@@ -56,3 +56,8 @@ inline QList<QObject*> ActionOwners(const QAction& action)
     return action.associatedObjects();
 #endif
 }
+
+// Whether Qt's AT-SPI bridge tells a screen reader that a menu item can be
+// checked: Qt 6.4's drops the state (a reader then names it only when
+// checked), Qt 6.8's carries it.
+inline constexpr bool AtSpiTellsCheckable = QT_VERSION >= QT_VERSION_CHECK(6, 8, 0);

@@ -12,6 +12,8 @@ TResultForm::TResultForm(QWidget* parent) : TModalDialog(parent), ui(std::make_u
 {
     ui->setupUi(this);
     FixFrame();
+    // Each caption labels its score, so a screen reader takes the pair as one
+    // line, and reads neither as a text of its own when the dialog opens.
     for (auto [caption, score] : ScoreRows())
         caption->setBuddy(score);
     // Ctrl+C copies the scores as a message box copies its text. A shortcut,
@@ -29,9 +31,16 @@ void TResultForm::SetScores(const QString& NS, const QString& VD, const QString&
     ui->Label6->setText(ND);
     for (QLabel* score : {ui->Label4, ui->Label5, ui->Label6})
         score->adjustSize();
-    // Each caption labels its score, so a screen reader takes the pair as one
-    // line, and the dialog says all three when it opens, each caption once.
+#ifdef Q_OS_LINUX
+    // Orca 48 reads a dialog's description twice, and the texts of a dialog
+    // shown again it may still take for hidden as it reads the dialog open.
+    // What Orca reads afresh as a dialog opens is its own name: that says the
+    // scores, each caption once.
+    setAccessibleName(windowTitle() + ". " + ScoreLines().join(". "));
+#else
+    // The dialog says all three when it opens, each caption once.
     setAccessibleDescription(ScoreLines().join(". "));
+#endif
 }
 
 QStringList TResultForm::ScoreLines() const

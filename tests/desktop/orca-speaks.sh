@@ -4,7 +4,10 @@
 # line by line, every item with its options and the awaited choice, the
 # switch to the least prompt with the option taken, each scale once with its
 # score, the administrator item's state, and item 1 when the administrator
-# cycle starts the next test by itself.
+# cycle starts the next test by itself. Never a word of the containers between
+# the window and its controls ("layered pane", "0 items"), and nothing of the
+# last item once the results close. Orca calls a button "push button" up to
+# at-spi2-core 2.46 (Debian 12) and "button" from 2.56 (Debian 13).
 # Speech goes to speech-dispatcher's dummy module on an ALSA null device; the
 # display, buses, window manager and Orca are this test's own, stopped by PID.
 # Usage: orca-speaks.sh PROGRAM
@@ -96,6 +99,10 @@ expect() {
             step=$(utterances $((said + 1)) $((said + line)))
             said=$((said + line))
             printf '%s:\n%s\n' "$what" "$(sed 's/^/    /' <<<"$step")"
+            if grep -q -E 'layered pane|(^|[^0-9])0 items' <<<"$step"; then
+                echo "FAIL: $what: Orca named a container of the window" >&2
+                exit 1
+            fi
             return 0
         fi
         kill -0 "$orca_pid" 2>/dev/null || { echo "Orca ended:" >&2; tail -20 "$work/orca.out" >&2; exit 1; }
@@ -118,11 +125,28 @@ open_test_menu() {
     exit 1
 }
 
+# Orca 48 keeps what it said of each object for up to 2 s, and says that
+# again if the object comes back sooner: the start button's description as
+# it was before the administrator item toggled. A person is slower; the test
+# waits until Orca has dropped it (its log says so; Orca 43 keeps nothing).
+orca_forgets() {
+    grep -a -q 'GENERATOR: Clearing cache\.' "$log" || return 0
+    local from
+    from=$(wc -l <"$log")
+    for _ in $(seq 100); do
+        awk -v from="$from" 'NR > from && /GENERATOR: Clearing cache\./ { found = 1; exit } END { exit !found }' \
+            "$log" && return 0
+        sleep 0.1
+    done
+    echo "FAIL: Orca kept what it said for 10 s" >&2
+    exit 1
+}
+
 expect 'Screen reader on' "Orca starts"
 "$program" >"$work/program.log" 2>&1 &
 pids+=($!)
 wait_window '^Тест по методике Смекала-Кучера$'
-expect 'Тест push button' "the start screen"
+expect 'Тест (push )?button' "the start screen"
 expect '^Режим администратора выключен' "  the button's description"
 
 key Return
@@ -155,35 +179,64 @@ for item in $(seq 1 29); do
     expect "$(item_pattern $((item + 1)))" "  the least choice: item $((item + 1))"
 done
 answer 30 1 2
-scales='Шкала направленности на себя \(НС\): [0-9]+\. Шкала направленности на взаимодействие \(ВД\): [0-9]+\. Шкала направленности на дело \(НД\): [0-9]+'
-# Each scale once, with its score: no caption read twice.
+scales='Шкала направленности на себя \(НС\): [0-9]+\.? Шкала направленности на взаимодействие \(ВД\): [0-9]+\.? Шкала направленности на дело \(НД\): [0-9]+'
+# Each scale once, with its score: no caption and no score read twice.
 results_once() {
-    local dialog=$step
-    expect 'Ок push button' "  its button"
-    step=$dialog$'\n'$step
+    local dialog
+    dialog=$(sed -n '/Результаты теста/,$p' <<<"$step")
+    local from=$said
+    if expect 'Ок (push )?button' "  its button" 5; then
+        dialog=$dialog$'\n'$step
+    else
+        # Orca 48 echoing the key that opened the dialog may find the focus
+        # on the button first and move there without a word; then it never
+        # speaks it. That is Orca's choice, not a focus elsewhere.
+        awk -v from="$from" -v moved="to [button: 'Ок']. Notify: False" \
+            'NR > from && index($0, moved) { found = 1; exit } END { exit !found }' "$log" ||
+            { echo "FAIL:   its button: Orca did not say /Ок (push )?button/" >&2; exit 1; }
+        echo "  its button: Orca went to it in silence as it echoed the key"
+    fi
     for caption in 'на себя \(НС\)' 'на взаимодействие \(ВД\)' 'на дело \(НД\)'; do
-        count=$(grep -o -E "Шкала направленности $caption" <<<"$step" | wc -l || true)
+        count=$(grep -o -E "Шкала направленности $caption" <<<"$dialog" | wc -l || true)
         [ "$count" -eq 1 ] || { echo "FAIL: the caption /$caption/ was read $count times" >&2; exit 1; }
     done
+    # Not counted: the echo of the digit key, which Orca 48 may say after the dialog.
+    count=$(grep -v -x -E '[1-3] ?' <<<"$dialog" | grep -o -E '[0-9]+' | wc -l || true)
+    [ "$count" -eq 3 ] || { echo "FAIL: the result dialog read $count numbers, not its 3 scores" >&2; exit 1; }
 }
-expect "Результаты теста dialog $scales" "  the least choice: the result dialog"
+# What Orca said as the results closed: nothing of item 30 behind them.
+nothing_of_the_last_item() {
+    if grep -q -E 'Вопрос 30|Уже выбран вариант' <<<"$step"; then
+        echo "FAIL: as the results closed, Orca read the last item" >&2
+        exit 1
+    fi
+}
+expect "Результаты теста\\. $scales dialog" "  the least choice: the result dialog"
 results_once
 
 key Return
-expect 'Тест push button' "the result dialog closes: the start screen"
+expect 'Тест (push )?button' "the result dialog closes: the start screen"
+nothing_of_the_last_item
 open_test_menu
 key Down Down
-expect '^Режим администратора\.' "Down, Down: the administrator item"
-expect '^не отмечено' "  unchecked"
+# Orca names the unchecked state itself where Qt's bridge tells it the item
+# is checkable (Qt 6.8); the item's description names it where not (Qt 6.4).
+expect '^Режим администратора( not checked)?\.' "Down, Down: the administrator item"
+grep -q 'not checked' <<<"$step" || expect '^не отмечено' "  unchecked"
+orca_forgets
 key Return
 expect 'Режим администратора включён' "Enter: the item is checked, the menu closes"
+if grep -q -E 'не отмечено|not checked' <<<"$step"; then
+    echo "FAIL: the unchecked state was said more than once" >&2
+    exit 1
+fi
 open_test_menu
 key Up
 expect 'Режим администратора checked' "Up: the administrator item, checked"
 key Escape
 expect '^Тест\.' "Esc: back on the menu bar"
 key Escape
-expect 'Тест push button' "Esc: back on the start screen"
+expect 'Тест (push )?button' "Esc: back on the start screen"
 
 key Return
 expect "$(item_pattern 1)" "administrator mode, Enter: item 1, no instruction"
@@ -192,8 +245,9 @@ for item in $(seq 1 29); do
     expect "$(item_pattern $((item + 1)))" "  the least choice: item $((item + 1))"
 done
 answer 30 2 3
-expect "Результаты теста dialog $scales" "  the least choice: the result dialog"
+expect "Результаты теста\\. $scales dialog" "  the least choice: the result dialog"
 results_once
 key Return
 expect "$(item_pattern 1)" "the result dialog closes: the next test starts, item 1"
+nothing_of_the_last_item
 echo "Orca said every step"

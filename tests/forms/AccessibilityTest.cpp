@@ -75,8 +75,47 @@ private slots:
         QVERIFY(!state(Option(1)).disabled);
 
         AnswerRestWithMouse();
-        QCOMPARE(QAccessible::queryAccessibleInterface(f->results)->text(QAccessible::Name),
-                 QString("Результаты теста"));
+        QVERIFY(QAccessible::queryAccessibleInterface(f->results)->text(QAccessible::Name).startsWith("Результаты теста"));
+    }
+
+    // Between the window and the control with the focus a screen reader
+    // speaks every object that has a role of its own: only plain containers,
+    // with no name, may stand there, and the reader finds the control by going
+    // down through them.
+    void screensContainerIsPassedOver()
+    {
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(f->main.get());
+        auto checkWayTo = [this, window](QWidget* focused) {
+            QList<QAccessibleInterface*> way;
+            for (QAccessibleInterface* a = QAccessible::queryAccessibleInterface(focused)->parent();
+                 a && a->object() != window->object(); a = a->parent())
+                way.prepend(a);
+            QVERIFY(!way.isEmpty());
+            QCOMPARE(way.first()->object(), static_cast<QObject*>(f->ui().Panels));
+            QAccessibleInterface* parent = window;
+            for (QAccessibleInterface* a : way) {
+                QVERIFY2(a->role() == QAccessible::Client,
+                         qPrintable(QString("%1 has role %2").arg(a->object()->objectName()).arg(a->role())));
+                QVERIFY(a->text(QAccessible::Name).isEmpty());
+                QVERIFY(!a->state().invisible);
+                const int index = parent->indexOfChild(a);
+                QVERIFY(index >= 0);
+                QCOMPARE(parent->child(index)->object(), a->object());
+                parent = a;
+            }
+            QAccessibleInterface* control = QAccessible::queryAccessibleInterface(focused);
+            QCOMPARE(parent->child(parent->indexOfChild(control))->object(), static_cast<QObject*>(focused));
+        };
+
+        QCOMPARE(f->main->focusWidget(), f->ui().Button4);
+        checkWayTo(f->ui().Button4);
+        if (QTest::currentTestFailed())
+            return;
+        StartWithMouse();
+        QCOMPARE(f->main->focusWidget(), f->ui().Label1);
+        checkWayTo(f->ui().Label1);
+        // The screen behind is there for the reader as hidden.
+        QVERIFY(QAccessible::queryAccessibleInterface(f->ui().Panel2)->state().invisible);
     }
 
     void tabGoesThroughTheTextAndTheEnabledOptions()
@@ -292,18 +331,84 @@ private slots:
                                 "Шкала направленности на взаимодействие (ВД): 1",
                                 "Шкала направленности на дело (НД): 7"};
         QCOMPARE(f->results->ScoreLines(), lines);
-        QCOMPARE(QAccessible::queryAccessibleInterface(f->results)->text(QAccessible::Description),
-                 lines.join(". "));
-        const std::pair<QLabel*, QLabel*> rows[] = {{f->results->ui->Label1, f->results->ui->Label4},
-                                                    {f->results->ui->Label2, f->results->ui->Label5},
-                                                    {f->results->ui->Label3, f->results->ui->Label6}};
-        for (auto [caption, score] : rows) {
-            // The score is labelled by its caption and reads as its number alone.
-            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(score);
-            const auto labels = a->relations(QAccessible::Label);
-            QCOMPARE(labels.size(), 1);
-            QCOMPARE(labels.first().first->object(), caption);
-            QCOMPARE(a->text(QAccessible::Name), score->text());
+        checkResultsSay(lines);
+        if (QTest::currentTestFailed())
+            return;
+        // The dialog shown again says the new scores, not the last ones.
+        f->results->SetScores("1", "10", "5");
+        checkResultsSay({"Шкала направленности на себя (НС): 1", "Шкала направленности на взаимодействие (ВД): 10",
+                         "Шкала направленности на дело (НД): 5"});
+    }
+
+    // The window system may give the main window the keyboard back as soon
+    // as the result dialog goes, before the test goes on (here it does at
+    // once): no control of the last item takes the focus on the way, and the
+    // focus ends where the test goes next.
+    void mainWindowComesBackWithoutTheLastItem_data()
+    {
+        QTest::addColumn<bool>("admin");
+        QTest::addColumn<bool>("keys");
+        QTest::newRow("keys, to the start screen") << false << true;
+        QTest::newRow("mouse, to the start screen") << false << false;
+        QTest::newRow("keys, administrator mode: to item 1") << true << true;
+        QTest::newRow("mouse, administrator mode: to item 1") << true << false;
+    }
+
+    void mainWindowComesBackWithoutTheLastItem()
+    {
+        QFETCH(bool, admin);
+        QFETCH(bool, keys);
+        if (admin) {
+            f->ui().N7->trigger();
+            Click(f->ui().Button4);
+        } else {
+            StartWithMouse();
+        }
+        QCOMPARE(CurQuest, 0);
+        // Each control that takes the focus, with what a reader would say of it then.
+        QList<std::pair<QWidget*, QString>> focused;
+        QObject listening;
+        struct TOnHide : QObject {
+            std::function<void()> act;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                if (e->type() == QEvent::Hide)
+                    act();
+                return false;
+            }
+        } onHide;
+        onHide.act = [&] {
+            QObject::connect(qApp, &QApplication::focusChanged, &listening, [&](QWidget*, QWidget* now) {
+                if (now && now->window() == f->main.get())
+                    focused << std::pair(now, QAccessible::queryAccessibleInterface(now)->text(QAccessible::Name));
+            });
+            QApplication::setActiveWindow(f->main.get());
+        };
+        f->results->installEventFilter(&onHide);
+        for (int i = 0; i < QuestCount; ++i) {
+            auto choose = [&](int k) {
+                if (keys)
+                    TypeDigit(k);
+                else
+                    Click(Option(k));
+            };
+            choose(KeyNS[i]);
+            if (i == QuestCount - 1)
+                ExpectResults();
+            choose(KeyVD[i]);
+        }
+        f->results->removeEventFilter(&onHide);
+        QCOMPARE(shownScores.size(), 3);
+        QVERIFY(!focused.isEmpty());
+        for (auto [control, said] : focused)
+            QVERIFY2(!f->ui().Panel1->isAncestorOf(control) ||
+                         (control == f->ui().Label1 && said.startsWith("Вопрос 1:")),
+                     qPrintable(control->objectName() + ": " + said));
+        if (admin) {
+            QCOMPARE(f->main->focusWidget(), f->ui().Label1);
+            QVERIFY(f->ui().Label1->accessibleName().startsWith("Вопрос 1:"));
+        } else {
+            QCOMPARE(f->main->focusWidget(), f->ui().Button4);
         }
     }
 
@@ -323,7 +428,10 @@ private slots:
         QAccessibleInterface* start = QAccessible::queryAccessibleInterface(f->ui().Button4);
         QCOMPARE(start->text(QAccessible::Description), QString("Режим администратора выключен"));
 #ifdef Q_OS_LINUX
-        QCOMPARE(item->text(QAccessible::Description), QString("не отмечено"));
+        QCOMPARE(item->text(QAccessible::Description), QString(AtSpiTellsCheckable ? "" : "не отмечено"));
+        QVERIFY(item->text(QAccessible::Help).isEmpty());
+#else
+        QCOMPARE(item->text(QAccessible::Help), QString("не отмечено"));
 #endif
 
         // Toggled through the reader's action in the menu, opened by its own
@@ -358,6 +466,32 @@ private slots:
         QVERIFY(!AdminMode);
         QVERIFY(!item->state().checked);
         QCOMPARE(start->text(QAccessible::Description), QString("Режим администратора выключен"));
+    }
+
+private:
+    // What a screen reader says of the result dialog as it opens: each line once.
+    void checkResultsSay(const QStringList& lines)
+    {
+        QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(f->results);
+        const std::pair<QLabel*, QLabel*> rows[] = {{f->results->ui->Label1, f->results->ui->Label4},
+                                                    {f->results->ui->Label2, f->results->ui->Label5},
+                                                    {f->results->ui->Label3, f->results->ui->Label6}};
+#ifdef Q_OS_LINUX
+        // Orca reads the dialog's description twice: the dialog's name says
+        // the scores, and no text in it reads on its own.
+        QVERIFY(dialog->text(QAccessible::Description).isEmpty());
+        QCOMPARE(dialog->text(QAccessible::Name), "Результаты теста. " + lines.join(". "));
+#else
+        QCOMPARE(dialog->text(QAccessible::Description), lines.join(". "));
+#endif
+        for (auto [caption, score] : rows) {
+            // The score is labelled by its caption and reads as its number alone.
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(score);
+            const auto labels = a->relations(QAccessible::Label);
+            QCOMPARE(labels.size(), 1);
+            QCOMPARE(labels.first().first->object(), caption);
+            QCOMPARE(a->text(QAccessible::Name), score->text());
+        }
     }
 };
 
