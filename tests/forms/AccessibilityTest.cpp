@@ -75,7 +75,9 @@ private slots:
         QVERIFY(!state(Option(1)).disabled);
 
         AnswerRestWithMouse();
-        QVERIFY(QAccessible::queryAccessibleInterface(f->results)->text(QAccessible::Name).startsWith("Результаты теста"));
+        QVERIFY(QAccessible::queryAccessibleInterface(f->results)
+                    ->text(QAccessible::Name)
+                    .startsWith("Результаты теста"));
     }
 
     // Between the window and the control with the focus a screen reader
@@ -336,7 +338,8 @@ private slots:
             return;
         // The dialog shown again says the new scores, not the last ones.
         f->results->SetScores("1", "10", "5");
-        checkResultsSay({"Шкала направленности на себя (НС): 1", "Шкала направленности на взаимодействие (ВД): 10",
+        checkResultsSay({"Шкала направленности на себя (НС): 1",
+                         "Шкала направленности на взаимодействие (ВД): 10",
                          "Шкала направленности на дело (НД): 5"});
     }
 
@@ -380,7 +383,8 @@ private slots:
         onHide.act = [&] {
             QObject::connect(qApp, &QApplication::focusChanged, &listening, [&](QWidget*, QWidget* now) {
                 if (now && now->window() == f->main.get())
-                    focused << std::pair(now, QAccessible::queryAccessibleInterface(now)->text(QAccessible::Name));
+                    focused << std::pair(now,
+                                         QAccessible::queryAccessibleInterface(now)->text(QAccessible::Name));
             });
             QApplication::setActiveWindow(f->main.get());
         };
