@@ -65,8 +65,9 @@ if [ "$mode" = --release ]; then
     windows_packages
     while read -r _ name; do cp "build-windows/$name" dist/; done <build-windows/SHA256SUMS
     # The sources of the commit: git's order and owner, the commit's time,
-    # no name or time in the gzip header.
-    git archive --format=tar --prefix="orientation-test-$version/" "$commit" |
+    # its own modes whatever the user's git settings, no name or time in the
+    # gzip header.
+    git -c tar.umask=0022 -c core.autocrlf=false archive --format=tar --prefix="orientation-test-$version/" "$commit" |
         scripts/in-build-root.sh gzip -9n >"dist/orientation-test-$version.tar.gz"
     # What built it, as Debian's .buildinfo records it.
     scripts/in-build-root.sh bash -ec '
