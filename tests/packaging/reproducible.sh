@@ -92,19 +92,20 @@ diffoscope_of() {
 }
 
 # msi_parts MSI DIR: the summary, each table, each stream and the files of
-# the MSI, apart in DIR.
-msi_parts() {
+# the MSI, apart in DIR (msiinfo puts a table's binary cells, the Icon
+# table's files, in the current folder: DIR).
+msi_parts() (
     mkdir -p "$2/tables" "$2/streams" "$2/files"
-    msiinfo suminfo "$1" >"$2/summary.txt"
+    cd "$2"
+    msiinfo suminfo "$1" >summary.txt
     for table in $(msiinfo tables "$1"); do
-        msiinfo export "$1" "$table" >"$2/tables/$table.idt"
+        msiinfo export "$1" "$table" >"tables/$table.idt"
     done
     while IFS= read -r stream; do
-        msiinfo extract "$1" "$stream" >"$2/streams/${stream//\//_}"
+        msiinfo extract "$1" "$stream" >"streams/${stream//\//_}"
     done < <(msiinfo streams "$1")
-    # (it puts the Icon table's files in the current folder)
-    (cd "$2" && msiextract -C files "$1" >/dev/null)
-}
+    msiextract -C files "$1" >/dev/null
+)
 
 explain() {
     case $1 in
