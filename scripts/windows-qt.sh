@@ -12,9 +12,11 @@
 # options, the toolchain and the compiler; it appears only complete: the build
 # happens in a scratch folder and the finished prefix is renamed into place
 # after its stamp is written. Other folders of ours of the same Qt major
-# version in the cache are stale.
+# version in the cache are stale. It runs in the Debian 12 build root
+# (scripts/in-build-root.sh): its compilers, its Qt, its Debian sources.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+[ -n "${IN_BUILD_ROOT:-}" ] || exec "$root/scripts/in-build-root.sh" "$root/scripts/windows-qt.sh" "$@"
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/orientation-test
 jobs=$(nproc 2>/dev/null || echo 2)
 target=${1:-x64}

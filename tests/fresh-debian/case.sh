@@ -12,7 +12,7 @@
 #   debian12-run-sh         ./run.sh until the main window shows; closed, it ends with 0
 #   debian12-package-sh     ./package.sh installs the package; the installed program shows its window
 #   debian12-build-only     ./package.sh --build-only makes the package, installs nothing
-#   debian12-setup-windows  scripts/setup.sh --windows: the Windows build's tools and Qt's source
+#   debian12-setup-windows  scripts/setup.sh --windows: what enters the Windows build's root
 #   debian12-setup-bench    scripts/setup.sh --bench: the benchmarks configure
 #   debian13-run-sh         ./run.sh on Debian 13
 #   debian13-install-deb    Debian 12's package installs on a bare Debian 13 with apt; the program shows its window
@@ -197,16 +197,14 @@ case $case in
         ;;
     debian12-setup-windows)
         layers=$(layers_after_run)
-        check_absent "$layers" "$upper" "$chain/clone" g++-mingw-w64-x86-64-posix wixl
+        check_absent "$layers" "$upper" "$chain/clone" debootstrap bubblewrap
         run "$layers" "$upper" "$chain/clone" "scripts/setup.sh --windows" scripts/setup.sh --windows
-        # What scripts/windows-qt.sh and the Windows packages call, and Debian's Qt source.
-        run "$layers" "$upper" "$chain/clone" "the Windows build's tools after scripts/setup.sh --windows" bash -c '
-            for tool in x86_64-w64-mingw32-g++-posix ninja cmake dpkg-source dpkg-architecture wixl wixl-heat \
-                        msibuild msiinfo zip faketime convert; do
+        # What makes the build root (scripts/debian-root.sh) and enters it (scripts/in-build-root.sh).
+        run "$layers" "$upper" "$chain/clone" "the build root's tools after scripts/setup.sh --windows" bash -c '
+            for tool in /usr/sbin/debootstrap bwrap flock; do
                 command -v "$tool" >/dev/null || { echo "missing: $tool"; exit 1; }
-            done
-            apt-cache showsrc qt6-base | grep -q "^Package: qt6-base$" || { echo "no source of qt6-base"; exit 1; }'
-        echo "Debian 12: scripts/setup.sh --windows installed the Windows build's tools and enabled Qt's source"
+            done'
+        echo "Debian 12: scripts/setup.sh --windows installed what makes and enters the Windows build's root"
         ;;
     debian12-setup-bench)
         layers=$(layers_after_run)

@@ -5,21 +5,32 @@
 # the shared cache itself stays as it is), the clone at /root/orientation-test,
 # the host's X sockets and name server. Its own mount and PID namespaces: the
 # mounts and whatever the command starts end with it, however it ends.
-# Usage (as root): in-fresh-root.sh LAYERS UPPER ARCHIVES CLONE CMD...
+# Usage (as root): in-fresh-root.sh [--bind DIR AT]... LAYERS UPPER ARCHIVES CLONE CMD...
+#   --bind DIR AT  also the host's DIR, at AT inside
 set -euo pipefail
+binds=()
+while [ "${1:-}" = --bind ]; do
+    binds+=("$2" "$3")
+    shift 3
+done
 layers=$1 upper=$2 archives=$3 clone=$4
 shift 4
 mkdir -p "$upper"/{fs,fs-work,debs,debs-work,merged}
 exec unshare --mount --propagation private --pid --fork --kill-child -- bash -c '
     set -euo pipefail
-    layers=$1 upper=$2 archives=$3 clone=$4
-    shift 4
+    layers=$1 upper=$2 archives=$3 clone=$4 binds=$5
+    shift 5
     m=$upper/merged
     mount -t overlay overlay -o "lowerdir=$layers,upperdir=$upper/fs,workdir=$upper/fs-work" "$m"
     mount -t overlay overlay -o "lowerdir=$archives,upperdir=$upper/debs,workdir=$upper/debs-work" \
         "$m/var/cache/apt/archives"
     mkdir -p "$m/root/orientation-test" "$m/tmp/.X11-unix"
     mount --bind "$clone" "$m/root/orientation-test"
+    for ((i = 0; i < binds; i++)); do
+        mkdir -p "$m/$2"
+        mount --bind "$1" "$m/$2"
+        shift 2
+    done
     mount --bind /tmp/.X11-unix "$m/tmp/.X11-unix"
     mount --rbind /dev "$m/dev"
     mount -t proc proc "$m/proc"
@@ -27,4 +38,4 @@ exec unshare --mount --propagation private --pid --fork --kill-child -- bash -c 
     exec chroot "$m" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
         HOME=/root LANG=C.UTF-8 ${DISPLAY:+DISPLAY="$DISPLAY"} \
         bash -c "cd /root/orientation-test && exec \"\$@\"" _ "$@"
-' _ "$layers" "$upper" "$archives" "$clone" "$@"
+' _ "$layers" "$upper" "$archives" "$clone" $((${#binds[@]} / 2)) "${binds[@]}" "$@"
