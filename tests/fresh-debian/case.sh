@@ -248,19 +248,31 @@ case $case in
             cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
             cmake --build build --parallel "$(nproc)"
             ctest --test-dir build --output-on-failure --parallel "$(nproc)" -E "$1"' _ "$excluded"
+        # Each failure by name, lintian's on Debian 12's package too, once both have run.
+        failures=()
         status=0
         wait "$cmd_pid" || status=$?
         cmd_pid=
         if [ "$status" -ne 0 ]; then
             [ -s "$failed_list" ] || fail "it ended with exit code $status"
-            fail "failed on Debian 13: $(cut -d: -f2- "$failed_list" | paste -sd ' ')"
+            while IFS= read -r test; do failures+=("$test"); done < <(cut -d: -f2- "$failed_list")
+        else
+            echo "Debian 13: the tests of the normal build passed, but those matching $excluded"
         fi
-        echo "Debian 13: the tests of the normal build passed, but those matching $excluded"
         mkdir -p "$chain/clone/debian12-deb"
         cp "$state/debian12/deb/$deb" "$chain/clone/debian12-deb/"
-        run "$layers" "$upper" "$chain/clone" "lintian on Debian 12's $deb" \
+        start "$layers" "$upper" "$chain/clone" "lintian on Debian 12's $deb" \
             bash tests/packaging/lintian.sh --deb "debian12-deb/$deb"
-        echo "Debian 13: lintian finds no error or warning in Debian 12's $deb"
+        if wait "$cmd_pid"; then
+            echo "Debian 13: lintian finds no error or warning in Debian 12's $deb"
+        else
+            failures+=("lintian on Debian 12's $deb")
+        fi
+        cmd_pid=
+        if [ ${#failures[@]} -gt 0 ]; then
+            command="the tests of the normal build, lintian on Debian 12's $deb"
+            fail "failed on Debian 13: $(printf '%s\n' "${failures[@]}" | paste -sd ',' | sed 's/,/, /g')"
+        fi
         ;;
     *) echo "unknown case: $case" >&2; exit 2 ;;
 esac
