@@ -270,7 +270,7 @@ case $case in
         fi
         cmd_pid=
         if [ ${#failures[@]} -gt 0 ]; then
-            command="the tests of the normal build, lintian on Debian 12's $deb"
+            command="the tests named above"
             fail "failed on Debian 13: $(printf '%s\n' "${failures[@]}" | paste -sd ',' | sed 's/,/, /g')"
         fi
         ;;
