@@ -16,6 +16,10 @@
 #   debian12-setup-bench    scripts/setup.sh --bench: the benchmarks configure
 #   debian13-run-sh         ./run.sh on Debian 13
 #   debian13-install-deb    Debian 12's package installs on a bare Debian 13 with apt; the program shows its window
+#   debian13-tests          on Debian 13, scripts/setup.sh --tests, then the normal build's tests but those
+#                           of the Windows builds, the roots and the reproducibility (the window suites,
+#                           the desktop tests, metainfo, lintian), and lintian on Debian 12's package.
+#                           DEBIAN13_TESTS_EXCLUDE: a regular expression of more tests to leave out
 #   debian-cleanup          removes what the cases kept in STATE_DIR
 set -euo pipefail
 src=$(realpath "$1") state=$2 case=$3
@@ -225,6 +229,48 @@ case $case in
         start_window_manager
         start "$root" "$upper" "$state/debian12/deb" "the installed orientation-test" orientation-test
         shows_window_then_ends_with_0
+        ;;
+    debian13-tests)
+        layers=$(layers_after_run)
+        [ -d "$state/debian12/deb" ] || fail "no package from Debian 12 in $state/debian12/deb: the case debian12-package-sh makes it"
+        deb=$(cd "$state/debian12/deb" && ls orientation-test_*.deb)
+        check_absent "$layers" "$upper" "$chain/clone" xvfb orca lintian appstream
+        run "$layers" "$upper" "$chain/clone" "scripts/setup.sh --tests" scripts/setup.sh --tests
+        # run.sh's build, with the tests added; CTest's list of failures names them.
+        excluded='^(packages_are_reproducible|fresh_.*)$'
+        [ -z "${DEBIAN13_TESTS_EXCLUDE:-}" ] || excluded="$excluded|$DEBIAN13_TESTS_EXCLUDE"
+        failed_list=$chain/clone/build/Testing/Temporary/LastTestsFailed.log
+        "${as_root[@]}" rm -f "$failed_list"
+        start "$layers" "$upper" "$chain/clone" "the tests of the normal build" bash -c '
+            export QT_QPA_PLATFORM=offscreen
+            cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+            cmake --build build --parallel "$(nproc)"
+            ctest --test-dir build --output-on-failure --parallel "$(nproc)" -E "$1"' _ "$excluded"
+        # Each failure by name, lintian's on Debian 12's package too, once both have run.
+        failures=()
+        status=0
+        wait "$cmd_pid" || status=$?
+        cmd_pid=
+        if [ "$status" -ne 0 ]; then
+            [ -s "$failed_list" ] || fail "it ended with exit code $status"
+            while IFS= read -r test; do failures+=("$test"); done < <(cut -d: -f2- "$failed_list")
+        else
+            echo "Debian 13: the tests of the normal build passed, but those matching $excluded"
+        fi
+        mkdir -p "$chain/clone/debian12-deb"
+        cp "$state/debian12/deb/$deb" "$chain/clone/debian12-deb/"
+        start "$layers" "$upper" "$chain/clone" "lintian on Debian 12's $deb" \
+            bash tests/packaging/lintian.sh --deb "debian12-deb/$deb"
+        if wait "$cmd_pid"; then
+            echo "Debian 13: lintian finds no error or warning in Debian 12's $deb"
+        else
+            failures+=("lintian on Debian 12's $deb")
+        fi
+        cmd_pid=
+        if [ ${#failures[@]} -gt 0 ]; then
+            command="the tests named above"
+            fail "failed on Debian 13: $(printf '%s\n' "${failures[@]}" | paste -sd ',' | sed 's/,/, /g')"
+        fi
         ;;
     *) echo "unknown case: $case" >&2; exit 2 ;;
 esac

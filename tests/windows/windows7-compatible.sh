@@ -40,7 +40,9 @@ while IFS= read -r binary; do
     dump=$("$objdump" -p "$binary") || { failures+=("$name: objdump cannot read it"); continue; }
     # The header's versions, as "OS 6.1" and "subsystem 6.1".
     while read -r what version; do
-        if [ "$(printf '%s\n' "$version" 6.1 | sort -V | tail -n 1)" != 6.1 ]; then
+        if ! [[ $version =~ ^[0-9]+\.[0-9]+$ ]]; then
+            failures+=("$name: no $what version read from objdump's header lines (\"$version\")")
+        elif [ "$(printf '%s\n' "$version" 6.1 | sort -V | tail -n 1)" != 6.1 ]; then
             failures+=("$name: asks for $what version $version (Windows 7 is 6.1)")
         fi
     done < <(awk '
@@ -48,19 +50,32 @@ while IFS= read -r binary; do
         /^MajorSubsystemVersion/ { sub_ = $2 } /^MinorSubsystemVersion/ { sub_ = sub_ "." $2 }
         END { print "OS", os; print "subsystem", sub_ }' <<<"$dump")
     # Each imported DLL that came later, with what is taken from it; each
-    # later function imported from one of Windows 7's DLLs.
+    # later function imported from one of Windows 7's DLLs. The function's
+    # column is found by the name of its heading, since objdump's versions
+    # differ: "vma:  Hint/Ord Member-Name Bound-To" (binutils 2.40), "vma:
+    # Ordinal  Hint  Member-Name  Bound-To" (2.44). An import table of which
+    # nothing is read fails the check: it would pass anything.
     while IFS= read -r failure; do
         failures+=("$name: $failure")
     done < <(awk -v newer_dlls="$newer_dlls" -v newer="${newer_functions[*]}" '
         BEGIN { n = split(newer, list, " "); for (i = 1; i <= n; i++) later[list[i]] = 1 }
-        /DLL Name:/ { dll = $3; order[++count] = dll; next }
-        dll != "" && /^\t[0-9a-f]+\t +[0-9]+ +[A-Za-z_]/ {
-            funcs[dll] = funcs[dll] " " $3
-            if ($3 in later) found[dll] = found[dll] " " $3
+        /^There is an import table/ { table = 1 }
+        /DLL Name:/ { dll = $3; order[++count] = dll; column = 0; next }
+        dll != "" && $1 == "vma:" {
+            for (i = 2; i <= NF; i++) if ($i == "Member-Name") column = i
+            next
+        }
+        dll != "" && column && /^\t[0-9a-f]+[ \t]/ && NF >= column {
+            imports++
+            funcs[dll] = funcs[dll] " " $column
+            if ($column in later) found[dll] = found[dll] " " $column
             next
         }
         /^$/ { dll = "" }
         END {
+            if (table && (count == 0 || imports == 0))
+                print "has an import table, but no imported " (count ? "function" : "DLL") \
+                      " was read from objdump -p: its format is not the one this check knows"
             for (i = 1; i <= count; i++) {
                 dll = order[i]
                 if (tolower(dll) ~ newer_dlls)
