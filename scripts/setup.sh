@@ -29,8 +29,9 @@ screen_reader=(orca speech-dispatcher speech-dispatcher-audio-plugins at-spi2-co
 # between two builds' MSIs shows it with (tests/packaging/reproducible.sh).
 windows_packages=(debootstrap bubblewrap)
 windows_test_packages=(msitools)
-# The format check (tests/format): Debian's clang-format, whichever version.
-format_packages=(clang-format)
+# The format check (tests/format): Debian's clang-format, whichever version;
+# the version check reads the Debian changelog with dpkg-parsechangelog.
+format_packages=(clang-format dpkg-dev)
 case "${1:-}" in
     --quick) packages+=("${format_packages[@]}") ;;
     --tests) packages+=("${format_packages[@]}" xvfb xauth xdotool strace dbus-daemon desktop-file-utils appstream
