@@ -9,7 +9,7 @@
 set -euo pipefail
 src=$1 version=$2
 command -v dpkg-parsechangelog >/dev/null ||
-    { echo "missing tool: dpkg-parsechangelog (run scripts/setup.sh --tests)" >&2; exit 1; }
+    { echo "missing tool: dpkg-parsechangelog (run scripts/setup.sh --quick)" >&2; exit 1; }
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
