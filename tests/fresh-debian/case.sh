@@ -91,13 +91,15 @@ keep_downloads() {
 }
 
 # start LAYERS UPPER CLONE NAME CMD...: CMD runs in the root in the background,
-# its output to $log; NAME is what a failure calls it.
+# its output to $log; NAME is what a failure calls it. root_binds: the host's
+# files bound in (in-fresh-root.sh --bind).
+root_binds=()
 start() {
     local layers=$1 up=$2 clone=$3
     command=$4
     shift 4
     echo "=== $command" >>"$log"
-    "${as_root[@]}" env DISPLAY="${DISPLAY:-}" "$here/in-fresh-root.sh" "$layers" "$up" "$debs" "$clone" "$@" \
+    "${as_root[@]}" env DISPLAY="${DISPLAY:-}" "$here/in-fresh-root.sh" "${root_binds[@]}" "$layers" "$up" "$debs" "$clone" "$@" \
         </dev/null >>"$log" 2>&1 &
     cmd_pid=$!
 }
@@ -241,6 +243,12 @@ case $case in
         [ -z "${DEBIAN13_TESTS_EXCLUDE:-}" ] || excluded="$excluded|$DEBIAN13_TESTS_EXCLUDE"
         failed_list=$chain/clone/build/Testing/Temporary/LastTestsFailed.log
         "${as_root[@]}" rm -f "$failed_list"
+        # The Orca test inside takes its turn with the host's (orca-speaks.sh):
+        # the host's sees the root's Orca, a process of the same user, as its own
+        # reader's, and would fail under CI.
+        orca_turn=/tmp/orientation-test-orca-0.lock
+        "${as_root[@]}" touch "$orca_turn"
+        root_binds=(--bind "$orca_turn" "$orca_turn")
         start "$layers" "$upper" "$chain/clone" "the tests of the normal build" bash -c '
             export QT_QPA_PLATFORM=offscreen
             cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -251,6 +259,7 @@ case $case in
         status=0
         wait "$cmd_pid" || status=$?
         cmd_pid=
+        root_binds=()
         if [ "$status" -ne 0 ]; then
             [ -s "$failed_list" ] || fail "it ended with exit code $status"
             while IFS= read -r test; do failures+=("$test"); done < <(cut -d: -f2- "$failed_list")

@@ -3,10 +3,11 @@
 # colon-separated, the top first) under an overlay whose changes go to
 # UPPER/fs, apt's download folder over ARCHIVES (new files go to UPPER/debs,
 # the shared cache itself stays as it is), the clone at /root/orientation-test,
-# the host's X sockets and name server. Its own mount and PID namespaces: the
-# mounts and whatever the command starts end with it, however it ends.
+# the host's X sockets, name server and trusted certificates. Its own mount
+# and PID namespaces: the mounts and whatever the command starts end with it,
+# however it ends.
 # Usage (as root): in-fresh-root.sh [--bind DIR AT]... LAYERS UPPER ARCHIVES CLONE CMD...
-#   --bind DIR AT  also the host's DIR, at AT inside
+#   --bind DIR AT  also the host's DIR (or file), at AT inside
 set -euo pipefail
 binds=()
 while [ "${1:-}" = --bind ]; do
@@ -27,7 +28,11 @@ exec unshare --mount --propagation private --pid --fork --kill-child -- bash -c 
     mkdir -p "$m/root/orientation-test" "$m/tmp/.X11-unix"
     mount --bind "$clone" "$m/root/orientation-test"
     for ((i = 0; i < binds; i++)); do
-        mkdir -p "$m/$2"
+        if [ -d "$1" ]; then
+            mkdir -p "$m/$2"
+        else
+            mkdir -p "$(dirname "$m/$2")" && touch "$m/$2"
+        fi
         mount --bind "$1" "$m/$2"
         shift 2
     done
@@ -35,7 +40,17 @@ exec unshare --mount --propagation private --pid --fork --kill-child -- bash -c 
     mount --rbind /dev "$m/dev"
     mount -t proc proc "$m/proc"
     mount --bind /etc/resolv.conf "$m/etc/resolv.conf"
+    # The certificates the host trusts, as its name server: behind a proxy
+    # that signs with an authority of its own, npm inside trusts what the
+    # host does (Node adds them to its own; apt fetches as the host does).
+    host_ca=
+    if [ -f /etc/ssl/certs/ca-certificates.crt ]; then
+        host_ca=/run/host-ca-certificates.crt
+        mkdir -p "$m/run" && touch "$m$host_ca"
+        mount --bind /etc/ssl/certs/ca-certificates.crt "$m$host_ca"
+        mount -o remount,bind,ro "$m$host_ca"
+    fi
     exec chroot "$m" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-        HOME=/root LANG=C.UTF-8 ${DISPLAY:+DISPLAY="$DISPLAY"} \
+        HOME=/root LANG=C.UTF-8 ${DISPLAY:+DISPLAY="$DISPLAY"} ${host_ca:+NODE_EXTRA_CA_CERTS="$host_ca"} \
         bash -c "cd /root/orientation-test && exec \"\$@\"" _ "$@"
 ' _ "$layers" "$upper" "$archives" "$clone" $((${#binds[@]} / 2)) "${binds[@]}" "$@"
