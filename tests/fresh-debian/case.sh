@@ -175,7 +175,7 @@ case $case in
         start "$root" "$upper" "$chain/clone" "./run.sh" ./run.sh
         shows_window_then_ends_with_0
         keep_downloads
-        "${as_root[@]}" rm -rf "$upper"/{fs-work,debs,debs-work,merged}
+        "${as_root[@]}" rm -rf "$upper"/{fs-work,debs,debs-work,merged,tmp}
         upper=
         ;;
     debian12-package-sh)

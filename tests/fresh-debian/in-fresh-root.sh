@@ -3,9 +3,11 @@
 # colon-separated, the top first) under an overlay whose changes go to
 # UPPER/fs, apt's download folder over ARCHIVES (new files go to UPPER/debs,
 # the shared cache itself stays as it is), the clone at /root/orientation-test,
-# the host's X sockets, name server and trusted certificates. Its own mount
-# and PID namespaces: the mounts and whatever the command starts end with it,
-# however it ends.
+# a /tmp of its own on the host's disk (UPPER/tmp: an overlay's upper folder,
+# such as a Wine prefix's changes, cannot be on the root's own overlay), the
+# host's X sockets, name server and trusted certificates. Its own mount and PID
+# namespaces: the mounts and whatever the command starts end with it, however
+# it ends.
 # Usage (as root): in-fresh-root.sh [--bind DIR AT]... LAYERS UPPER ARCHIVES CLONE CMD...
 #   --bind DIR AT  also the host's DIR (or file), at AT inside
 set -euo pipefail
@@ -16,7 +18,8 @@ while [ "${1:-}" = --bind ]; do
 done
 layers=$1 upper=$2 archives=$3 clone=$4
 shift 4
-mkdir -p "$upper"/{fs,fs-work,debs,debs-work,merged}
+mkdir -p "$upper"/{fs,fs-work,debs,debs-work,merged,tmp}
+chmod 1777 "$upper/tmp"
 exec unshare --mount --propagation private --pid --fork --kill-child -- bash -c '
     set -euo pipefail
     layers=$1 upper=$2 archives=$3 clone=$4 binds=$5
@@ -25,6 +28,7 @@ exec unshare --mount --propagation private --pid --fork --kill-child -- bash -c 
     mount -t overlay overlay -o "lowerdir=$layers,upperdir=$upper/fs,workdir=$upper/fs-work" "$m"
     mount -t overlay overlay -o "lowerdir=$archives,upperdir=$upper/debs,workdir=$upper/debs-work" \
         "$m/var/cache/apt/archives"
+    mount --bind "$upper/tmp" "$m/tmp"
     mkdir -p "$m/root/orientation-test" "$m/tmp/.X11-unix"
     mount --bind "$clone" "$m/root/orientation-test"
     for ((i = 0; i < binds; i++)); do
