@@ -112,12 +112,19 @@ export DEBIAN_FRONTEND=noninteractive
 
 echo "Устанавливаю недостающие пакеты: ${missing[*]}"
 # The lean ones first: once installed, the second command leaves their recommends out.
+# apt gives up at once on a lock another apt holds: a second set-up of ours
+# (two test commands at once) waits for the first, and dpkg's lock is waited
+# for as long as an update on a new machine may hold it.
 install_missing() {
-    "${as_root[@]}" apt-get update -q || return 1
+    local lock=${TMPDIR:-/tmp}/orientation-test-apt.lock
+    touch "$lock" 2>/dev/null || true
+    exec 9<"$lock" && flock 9 || return 1
+    local apt=("${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600)
+    "${apt[@]}" update -q || return 1
     if [ ${#missing_lean[@]} -gt 0 ]; then
-        "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing_lean[@]}" || return 1
+        "${apt[@]}" install -y -q --no-install-recommends "${missing_lean[@]}" || return 1
     fi
-    "${as_root[@]}" apt-get install -y -q "${missing[@]}"
+    "${apt[@]}" install -y -q "${missing[@]}"
 }
 if ! install_missing; then
     echo "Не удалось установить: ${missing[*]}" >&2
