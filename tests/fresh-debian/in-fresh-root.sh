@@ -46,12 +46,15 @@ exec unshare --mount --propagation private --pid --fork --kill-child -- bash -c 
     mount --bind /etc/resolv.conf "$m/etc/resolv.conf"
     # The certificates the host trusts, as its name server: behind a proxy
     # that signs with an authority of its own, npm inside trusts what the
-    # host does (Node adds them to its own; apt fetches as the host does).
+    # host does (Node adds them to its own; apt fetches as the host does):
+    # the system'"'"'s and those the host'"'"'s Node is given besides (as inside
+    # such a root, where a root of its own trusts them in turn).
     host_ca=
     if [ -f /etc/ssl/certs/ca-certificates.crt ]; then
         host_ca=/run/host-ca-certificates.crt
+        cat /etc/ssl/certs/ca-certificates.crt ${NODE_EXTRA_CA_CERTS:+"$NODE_EXTRA_CA_CERTS"} >"$upper/host-ca.crt"
         mkdir -p "$m/run" && touch "$m$host_ca"
-        mount --bind /etc/ssl/certs/ca-certificates.crt "$m$host_ca"
+        mount --bind "$upper/host-ca.crt" "$m$host_ca"
         mount -o remount,bind,ro "$m$host_ca"
     fi
     exec chroot "$m" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
