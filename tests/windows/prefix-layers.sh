@@ -5,6 +5,7 @@
 # file, a registry value, a file of the layers it removes) goes to its own
 # changes, never into the shared layers; a second prefix made beside it, and
 # one made after it has ended, have none of it; its changes go when it ends.
+# The base's copies of Wine's DLLs are the Wine root's own files.
 # Usage: prefix-layers.sh (inside the Wine root: in-wine-root.sh)
 set -euo pipefail
 source "$(dirname "$0")/fresh-prefix.sh"
@@ -32,6 +33,10 @@ esac || fail "the prefix is '$product', not the Windows of WINE_WINDOWS_VERSION 
 [ "$(saved_value user.reg 'Software\\Wine\\WineDbg' ShowCrashDialog)" = 0 ] ||
     fail "the prefix shows Wine's crash dialog"
 [ -f "$first/drive_c/windows/win.ini" ] || fail "no win.ini in the new prefix"
+# The base's bulk, Wine's DLLs, is the Wine root's own files, not copies.
+own=$(find "${prefix_layers[1]}" -type f -links 1 -printf '%s\n' | awk '{ s += $1 } END { print int(s / 1048576) }')
+[ "$own" -lt 200 ] || fail "the base layer holds $own MB of its own, not hard links to Wine's files:
+$(find "${prefix_layers[1]}" -type f -links 1 -size +1M | head -n 5)"
 before=$(shared_state)
 
 echo probe >"$first/drive_c/probe.txt"

@@ -49,23 +49,43 @@ mount_layers() {
 }
 
 # The base: a new prefix of the Wine that runs, in the Unix locale and under
-# the user's name it runs with. Its files the same as those of a prefix made
-# before (all of Wine's DLLs, in another locale) are hard links to those: a
-# layer under an overlay is never written to.
+# the user's name it runs with. Nearly all of it (1.4 GB) is copies of Wine's
+# own DLLs and programs: those become hard links to the Wine root's files (on
+# the same mount: in-wine-root.sh binds the cache whole), the rest that equals
+# a prefix made before (in another locale) hard links to that one's. Neither
+# the root nor a layer under an overlay is ever written to.
 make_base_prefix() {
     WINEPREFIX=$made DISPLAY= wineboot --init >/dev/null 2>&1 || { echo "wineboot --init failed for $made" >&2; exit 1; }
     WINEPREFIX=$made wineserver --wait
-    local other file
+    local -A same_size=()
+    local other file key candidate
+    # The layers of an earlier layout are never used again.
+    for other in "$WINE_PREFIXES"/base-* "$WINE_PREFIXES"/settings-*; do
+        if [ -f "$other/.made" ] && [ "$(head -n 1 "$other/.made")" != "${base_text%%$'\n'*}" ]; then
+            rm -rf "$other"
+        fi
+    done
+    # Wine's PE files by name and size, which a prefix's copy keeps.
+    while IFS=/ read -r -d '' key file; do
+        same_size[${file##*/} $key]+=$file$'\n'
+    done < <(find "$WINE_ROOT"/usr/lib/*/wine/*-windows -type f -size +16k -printf '%s/%p\0')
+    while IFS=/ read -r -d '' key file; do
+        while IFS= read -r candidate; do
+            if [ -n "$candidate" ] && link_if_same "$candidate" "$made/$file"; then break; fi
+        done <<<"${same_size[${file##*/} $key]:-}"
+    done < <(cd "$made" && find . -type f -size +16k -printf '%s/%P\0')
     for other in "$WINE_PREFIXES"/*/; do
         [ -f "$other/.made" ] && [ -d "$other/drive_c/windows/system32" ] || continue
         while IFS= read -r -d '' file; do
-            if [ -f "$other/$file" ] && [ "$(stat -c '%s %a %u %g' "$made/$file")" = "$(stat -c '%s %a %u %g' "$other/$file")" ] &&
-                cmp -s "$made/$file" "$other/$file"; then
-                ln -f "$other/$file" "$made/$file"
-            fi
-        done < <(cd "$made" && find . -type f -size +16k -print0)
+            [ ! -f "$other/$file" ] || link_if_same "$other/$file" "$made/$file" || true
+        done < <(cd "$made" && find . -type f -links 1 -size +16k -print0)
         break
     done
+}
+# link_if_same FILE COPY: COPY, if it equals FILE in bytes, mode and owner,
+# becomes a hard link to it.
+link_if_same() {
+    [ "$(stat -c '%s %a %u %g' "$1")" = "$(stat -c '%s %a %u %g' "$2")" ] && cmp -s "$1" "$2" && ln -f "$1" "$2"
 }
 
 # A layer of settings over the base: what CMD sets up, made as the test's own
@@ -98,7 +118,7 @@ make_wine_prefix() {
     local prefix=$WINEPREFIX base_text base layer_text layer made made_at
     # What a new prefix takes from the Unix side: the Wine, the locale, the
     # user's name (Wine names the profile after $USER, else the account).
-    base_text=$(printf '%s\n' "layout 1" "wine ${WINE_ROOT:-}" "user ${USER:-$(id -un)}" &&
+    base_text=$(printf '%s\n' "layout 2" "wine ${WINE_ROOT:-}" "user ${USER:-$(id -un)}" &&
         { env | grep -E '^(LANG|LANGUAGE|LC_[A-Z_]+)=' || true; } | LC_ALL=C sort)
     base=$WINE_PREFIXES/base-$(printf '%s' "$base_text" | sha256sum | cut -c1-16)
     made_once "$base" "$base_text" make_base_prefix
