@@ -9,9 +9,9 @@
 #              user's cache)
 #   --package  also what building the Debian package needs
 #   --bench    also what the benchmarks need
-#   --windows  also what the Windows build needs on this machine: debootstrap
-#              and bubblewrap for its build root
-#   --release  also what a release needs on this machine: those and git
+#   --windows  only what the Windows build needs on this machine: debootstrap
+#              and bubblewrap for its build root, where all of it is built
+#   --release  only what a release needs on this machine: those and git
 set -euo pipefail
 
 packages=(cmake g++ make qt6-base-dev libgtest-dev libgmock-dev fonts-liberation2 fontconfig)
@@ -37,9 +37,10 @@ case "${1:-}" in
     --quick) packages+=("${format_packages[@]}") ;;
     --tests) packages+=("${format_packages[@]}" xvfb xauth xdotool strace dbus-daemon desktop-file-utils appstream
                         "${screen_reader[@]}" "${windows_packages[@]}" "${windows_test_packages[@]}") ;;
-    --windows) packages+=("${windows_packages[@]}") ;;
-    # The release is of a commit (git archive).
-    --release) packages+=("${windows_packages[@]}" git) ;;
+    # Built in the build root, the Windows files and the release need none of
+    # this machine's own build; the release is of a commit (git archive).
+    --windows) packages=("${windows_packages[@]}") ;;
+    --release) packages=("${windows_packages[@]}" git) ;;
     # CPack's dependency scan runs the file program on what it packs.
     --package) packages+=(dpkg-dev file) ;;
     --bench) packages+=(xvfb xauth dbus-daemon libbenchmark-dev pkg-config libxcb1-dev libxcb-damage0-dev) ;;
