@@ -106,7 +106,14 @@ make_settings_layer() {
         >/dev/null 2>&1 || { echo "could not turn Wine's crash dialog off in $WINEPREFIX" >&2; exit 1; }
     [ $# -eq 0 ] || "$@"
     wineserver --wait
-    umount "$made_at"
+    # The server gone, its last processes may still be letting go of the
+    # prefix (seen once on two loaded cores): unmounted once nothing holds it.
+    local tries
+    for tries in $(seq 100); do
+        umount "$made_at" 2>/dev/null && break
+        [ "$tries" -lt 100 ] || { echo "the prefix $made_at stays busy: $(umount "$made_at" 2>&1)" >&2; exit 1; }
+        sleep 0.1
+    done
     mv -T "$made_at.layer/changes" "$made"
     rm -rf "$made_at" "$made_at.layer"
 }
