@@ -6,9 +6,16 @@ for tool in xprop xwininfo; do
     command -v "$tool" >/dev/null || { echo "missing tool: $tool (run scripts/setup.sh --tests)" >&2; exit 1; }
 done
 
-# The mapped client window with this title.
+# The mapped client window with this title, or nothing. xdotool 3.20160805
+# (Debian 12 and 13) stops at a window that goes while it looks, a menu that
+# closes, with BadWindow and no window: it is asked again then.
 client_of() {
-    xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1
+    local out
+    for _ in $(seq 20); do
+        out=$(xdotool search --onlyvisible --name "$1" 2>&1) || true
+        grep -q '^X Error' <<<"$out" || break
+    done
+    grep -m 1 -x '[0-9]\+' <<<"$out" || true
 }
 
 # "x y w h" of the frame around the window with this title, once the window

@@ -72,7 +72,11 @@ placed() {
 # The window with this title as the screen shows it, into $2; with $3 and $4,
 # only its rows from $3 to $4 (device pixels).
 grab() {
-    import -window "$(client_of "$1")" "$2"
+    local id
+    id=$(client_of "$1")
+    # import given no window would wait for a click, the display grabbed.
+    [ -n "$id" ] || fail "no window '$1' to take a picture of at $dpi DPI"
+    import -window "$id" "$2"
     [ $# -lt 4 ] || mogrify -crop "$(identify -format %w "$2")x$(($4 - $3))+0+$3" +repage "$2"
 }
 # How many pixels of picture $1 have the selection's colour.
