@@ -22,5 +22,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 foreach(kind EXE SHARED MODULE)
     set(CMAKE_${kind}_LINKER_FLAGS_INIT -Wl,--no-insert-timestamp)
 endforeach()
+# One file per program: Qt (a static build, scripts/windows-qt.sh) and the
+# compiler's runtime linked in; each function and datum in a section of its
+# own, so that the link keeps only what the program reaches.
+string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -static -Wl,--gc-sections")
 set(CMAKE_C_FLAGS_INIT "-ffile-prefix-map=${CMAKE_SOURCE_DIR}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=build")
+string(APPEND CMAKE_C_FLAGS_INIT " -ffunction-sections -fdata-sections")
 set(CMAKE_CXX_FLAGS_INIT "${CMAKE_C_FLAGS_INIT}")

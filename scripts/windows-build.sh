@@ -36,10 +36,6 @@ else
     # Its ZIP and MSI beside the 64-bit ones, in one SHA256SUMS.
     options+=(-DWINDOWS_PACKAGES_DIR="$PWD/build-windows")
 fi
-# Where the tests under Wine, outside the build root, find this Qt.
-for arg; do
-    case $arg in -DWINE_ROOT=*) options+=(-DQT_PREFIX_ON_HOST="$HOST_CACHE/${qt##*/}") ;; esac
-done
 [ -d "$qt_dir" ] || { echo "windows-build: no Qt for Windows in '$qt'" >&2; exit 1; }
 # CMake keeps the Qt it found: a folder set up with another Qt (one of an
 # older key, or from another cache) is set up afresh.

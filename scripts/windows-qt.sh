@@ -27,10 +27,36 @@ fail() {
     exit 1
 }
 
-# What each Qt is: its Debian source, its compiler, its options. As small as
-# the program and its tests need: Core, Gui, Widgets, Test, the Windows
-# platform and style; Qt's own bundled libraries; shared DLLs, so that Qt can
-# be replaced as its licence expects.
+# What each Qt is: its Debian source, its compiler, its options. Static
+# libraries, linked into the one program file with the Windows platform
+# plugin and the Vista style: the program runs from any folder, alone. Built
+# for size (-Os, each function and datum in its own section, for the
+# program's link to drop what it does not reach) and as small as the program
+# and its tests need: Core, Gui, Widgets, Test. The groups of features
+# configured out, and why each may go:
+# - other modules and platforms: no network, SQL, D-Bus, printing, XML, OpenGL
+#   or Vulkan; the offscreen platform is Linux's, for the window suites there.
+# - Core: no processes, shared memory, semaphores, file watching, command
+#   line parsing, time zones (local time comes from Windows all the same),
+#   calendars other than the Gregorian, MIME database, XML streams, item
+#   proxies: nothing in the program or Qt's widgets it shows calls them.
+# - Gui: no image formats but PNG, BMP and XPM (Qt's own icons, the
+#   clipboard), no pictures, movies, PDF, Markdown or ODF text, no drag and
+#   drop, tray icon, session manager, undo stacks or "What's this";
+#   FreeType's engine goes, the DirectWrite and GDI ones draw on Windows;
+#   HarfBuzz stays (it shapes every line, as today). Tablets: Debian's
+#   tarball lacks the wintab header.
+# - Widgets: the windows use a main window with its menu bar, menus, labels,
+#   buttons, text edits (with their context menu and scroll bars), a stacked
+#   widget and dialogs. Gone: every other widget and dialog (item views, combo
+#   boxes, line edits' completers, spin boxes, tabs, tool and dock bars,
+#   status bar, graphics view and effects, file, colour, font and message
+#   dialogs, wizards, MDI, calendars), style sheets, and the Fusion style
+#   (the Vista style is the one drawn; Qt's plain Windows style stays beneath
+#   it, as it must).
+# What stays that a screen reader needs: accessibility, with the Windows
+# platform's UI Automation bridge; tooltips (the menu item's description);
+# the clipboard (Ctrl+C in the results); translations.
 case $target in
 x64)
     triple=x86_64-w64-mingw32
@@ -40,22 +66,34 @@ x64)
     source_pkg=qt6-base
     version=$(dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null) ||
         fail "не установлен qt6-base-dev (Qt хоста)" "scripts/setup.sh --windows"
-    # Also the offscreen platform. Direct2D stays: without it Qt 6.4 leaves
-    # out the DirectWrite font database that the Windows platform plugin
-    # still calls.
+    # Direct2D stays: without it Qt 6.4 leaves out the DirectWrite font
+    # database that the Windows platform plugin still calls.
+    off=(network sql dbus printsupport concurrent xml opengl vulkan tabletevent
+         process sharedmemory systemsemaphore filesystemwatcher commandlineparser timezone
+         jalalicalendar islamiccivilcalendar hijricalendar mimetype_database xmlstream xmlstreamreader
+         xmlstreamwriter proxymodel sortfilterproxymodel identityproxymodel transposeproxymodel
+         concatenatetablesproxymodel stringlistmodel
+         imageformat_ppm imageformat_xbm imageformat_jpeg gif ico jpeg picture movie pdf
+         textmarkdownreader textmarkdownwriter textodfwriter draganddrop systemtrayicon
+         sessionmanager undocommand undostack undogroup whatsthis freetype raster_64bit raster_fp
+         style_fusion style_stylesheet itemviews treewidget listwidget tablewidget listview
+         tableview treeview columnview datawidgetmapper completer fscompleter undoview
+         combobox fontcombobox commandlinkbutton datetimeedit calendarwidget textbrowser
+         splashscreen lcdnumber spinbox tabbar tabwidget toolbox dockwidget mdiarea
+         statusbar statustip sizegrip progressbar slider dial scroller graphicsview
+         graphicseffect syntaxhighlighter keysequenceedit colordialog filedialog fontdialog
+         progressdialog inputdialog errormessage messagebox wizard splitter
+         androiddeployqt zstd icu)
     qt_options=(
-        -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
+        -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DFEATURE_optimize_size=ON
         -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
+        -DQT_QPA_DEFAULT_PLATFORM=windows
         -DFEATURE_gui=ON -DFEATURE_widgets=ON -DFEATURE_testlib=ON -DFEATURE_accessibility=ON
-        -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF
-        -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
-        -DINPUT_opengl=no -DFEATURE_opengl=OFF -DFEATURE_vulkan=OFF
-        -DFEATURE_tabletevent=OFF
+        -DINPUT_opengl=no
         -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
-        -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_freetype=ON
-        -DFEATURE_system_freetype=OFF -DFEATURE_zstd=OFF -DFEATURE_icu=OFF
-        -DFEATURE_androiddeployqt=OFF
+        -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF
     )
+    for feature in "${off[@]}"; do qt_options+=("-DFEATURE_$feature=OFF"); done
     ;;
 x86)
     triple=i686-w64-mingw32
@@ -72,15 +110,31 @@ x86)
     # fractional factor is drawn by GDI with the advances of the unscaled
     # size, letters spaced unevenly. The compilers are named in full: the
     # plain i686-w64-mingw32-g++ may be the win32 thread model's.
+    # The same groups as for Qt 6, in 5.15's names; FreeType is -no-freetype.
+    off=(network sql printer concurrent xml vulkan tabletevent
+         process sharedmemory systemsemaphore filesystemwatcher commandlineparser timezone
+         jalalicalendar islamiccivilcalendar hijricalendar mimetype-database xmlstream xmlstreamreader
+         xmlstreamwriter proxymodel sortfilterproxymodel identityproxymodel transposeproxymodel
+         concatenatetablesproxymodel stringlistmodel
+         imageformat_ppm imageformat_xbm imageformat_jpeg gif ico picture movie pdf
+         textmarkdownreader textmarkdownwriter textodfwriter draganddrop systemtrayicon
+         sessionmanager undocommand undostack undogroup whatsthis raster-64bit
+         style-fusion style-stylesheet itemviews treewidget listwidget tablewidget listview
+         tableview treeview columnview datawidgetmapper completer fscompleter undoview
+         combobox fontcombobox commandlinkbutton datetimeedit calendarwidget textbrowser
+         splashscreen lcdnumber spinbox tabbar tabwidget toolbox dockwidget mdiarea
+         statusbar statustip sizegrip progressbar slider dial scroller graphicsview
+         graphicseffect syntaxhighlighter keysequenceedit colordialog filedialog fontdialog
+         progressdialog inputdialog errormessage messagebox wizard splitter)
     qt_options=(
-        -opensource -confirm-license -release -shared -nomake examples -nomake tests
+        -opensource -confirm-license -release -static -optimize-size -nomake examples -nomake tests
         -xplatform win32-g++ -device-option CROSS_COMPILE=$triple-
         QMAKE_CC=$triple-gcc-posix QMAKE_CXX=$triple-g++-posix
         QMAKE_LINK=$triple-g++-posix QMAKE_LINK_C=$triple-gcc-posix
-        -no-feature-network -no-feature-sql -no-dbus -no-feature-printer -no-feature-concurrent
-        -no-feature-xml -no-opengl -no-feature-vulkan -no-feature-tabletevent
-        -qt-zlib -qt-libpng -no-libjpeg -qt-pcre -qt-harfbuzz -qt-freetype -no-icu -no-zstd -no-openssl
+        -no-dbus -no-opengl
+        -qt-zlib -qt-libpng -no-libjpeg -qt-pcre -qt-harfbuzz -no-freetype -no-icu -no-zstd -no-openssl
     )
+    for feature in "${off[@]}"; do qt_options+=("-no-feature-$feature"); done
     ;;
 *) fail "неизвестная сборка Qt «$target»: x64 (Qt 6, Windows 10 и 11) или x86 (Qt 5.15, Windows 7 и новее)" ;;
 esac
@@ -101,7 +155,7 @@ if [ "$target" = x64 ]; then
     key_text=$(printf '%s\n' "layout $layout" "qt6-base $version" "${qt_options[*]}" "$compiler $compiler_pkg" \
         "host $host_cmake_dir" "$(cat "$toolchain")")
 else
-    layout=1
+    layout=2
     key_text=$(printf '%s\n' "layout $layout" "$source_pkg $version" "${qt_options[*]}" "$compiler $compiler_pkg")
 fi
 key=$(printf '%s' "$key_text" | sha256sum | cut -c1-16)
@@ -170,7 +224,8 @@ else
     # on one core otherwise.
     (cd "$scratch/build" && MAKEFLAGS=-j$jobs "$scratch/src/configure" -prefix "$prefix" "${qt_options[@]}" \
         "QMAKE_LFLAGS+=-Wl,--no-insert-timestamp" \
-        "QMAKE_CFLAGS+=-ffile-prefix-map=$scratch=." "QMAKE_CXXFLAGS+=-ffile-prefix-map=$scratch=.") \
+        "QMAKE_CFLAGS+=-ffile-prefix-map=$scratch=. -ffunction-sections -fdata-sections" \
+        "QMAKE_CXXFLAGS+=-ffile-prefix-map=$scratch=. -ffunction-sections -fdata-sections") \
         >>"$log" 2>&1 || failed "настройка сборки"
     echo "windows-qt: настройка — $((SECONDS - start)) с" >&2
     make -C "$scratch/build" -j"$jobs" >>"$log" 2>&1 || failed "сборка"
