@@ -167,7 +167,7 @@ if [ "$target" = x64 ]; then
     key_text=$(printf '%s\n' "layout $layout" "qt6-base $version" "${qt_options[*]}" "$compiler $compiler_pkg" \
         "host $host_cmake_dir" "$(cat "$toolchain")")
 else
-    layout=2
+    layout=3
     key_text=$(printf '%s\n' "layout $layout" "$source_pkg $version" "${qt_options[*]}" "$compiler $compiler_pkg")
 fi
 key=$(printf '%s' "$key_text" | sha256sum | cut -c1-16)
@@ -237,12 +237,16 @@ if [ "$target" = x64 ]; then
     cmake --install "$scratch/build" --prefix "$scratch/prefix" >>"$log" 2>&1 || failed "установка"
 else
     # What cmake/mingw-w64-x86_64.cmake gives Qt 6, said to qmake: no link
-    # time, no scratch folder in the DLLs. MAKEFLAGS: configure builds qmake
-    # on one core otherwise.
+    # time, no scratch folder in the binaries, a section a function. And no
+    # unwind tables for code built without exceptions (most of Qt 5): on
+    # 32-bit Windows they are DWARF tables (1.5 MB of the program) that only
+    # a throw reads, where 64-bit Windows' own unwinding needs its tables.
+    # MAKEFLAGS: configure builds qmake on one core otherwise.
+    size_flags='-ffunction-sections -fdata-sections -fno-asynchronous-unwind-tables'
     (cd "$scratch/build" && MAKEFLAGS=-j$jobs "$scratch/src/configure" -prefix "$prefix" "${qt_options[@]}" \
         "QMAKE_LFLAGS+=-Wl,--no-insert-timestamp" \
-        "QMAKE_CFLAGS+=-ffile-prefix-map=$scratch=. -ffunction-sections -fdata-sections" \
-        "QMAKE_CXXFLAGS+=-ffile-prefix-map=$scratch=. -ffunction-sections -fdata-sections") \
+        "QMAKE_CFLAGS+=-ffile-prefix-map=$scratch=. $size_flags" \
+        "QMAKE_CXXFLAGS+=-ffile-prefix-map=$scratch=. $size_flags") \
         >>"$log" 2>&1 || failed "настройка сборки"
     echo "windows-qt: настройка — $((SECONDS - start)) с" >&2
     make -C "$scratch/build" -j"$jobs" >>"$log" 2>&1 || failed "сборка"
