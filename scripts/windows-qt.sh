@@ -7,6 +7,11 @@
 #   scripts/windows-qt.sh x86     Qt 5.15 for 32-bit Windows 7 SP1 and later
 #                                 (Qt 6 runs on no Windows before 10, nor on
 #                                 a 32-bit one), with its own moc, uic, rcc
+#   scripts/windows-qt.sh --prefix [x64|x86]
+#                                 builds nothing: prints the folder of its
+#                                 Debian sources, then the prefix, as this
+#                                 machine sees them (outside the build root),
+#                                 for whoever keeps them (the forge's cache)
 #
 # The cache directory is named by a key of the source version, the configure
 # options, the toolchain and the compiler; it appears only complete: the build
@@ -19,6 +24,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 [ -n "${IN_BUILD_ROOT:-}" ] || exec "$root/scripts/in-build-root.sh" "$root/scripts/windows-qt.sh" "$@"
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/orientation-test
 jobs=$(nproc 2>/dev/null || echo 2)
+print_only=
+[ "${1:-}" != --prefix ] || { print_only=1; shift; }
 target=${1:-x64}
 
 fail() {
@@ -165,6 +172,11 @@ else
 fi
 key=$(printf '%s' "$key_text" | sha256sum | cut -c1-16)
 prefix=$cache/qt-$upstream-$key
+# The names the build gives them, the cache at its path outside.
+if [ -n "$print_only" ]; then
+    printf '%s\n' "${HOST_CACHE:-$cache}/src-$version" "${HOST_CACHE:-$cache}/${prefix##*/}"
+    exit 0
+fi
 
 complete() { [ -f "$prefix/.complete" ] && [ "$(cat "$prefix/.complete")" = "$key_text" ]; }
 if complete; then
