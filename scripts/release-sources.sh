@@ -46,8 +46,8 @@ if [ -z "$dir" ]; then
         trap 'rm -rf "$download"' EXIT
         echo "release-sources: скачиваю исходники $name $version (один раз)" >&2
         (cd "$download" && apt-get source --download-only "$name=$version") >&2 ||
-            fail "не удалось скачать исходники $name $version (включены ли deb-src в корне сборки?)" \
-                "Выполните вручную, чтобы увидеть ошибку: scripts/in-build-root.sh apt-get source --download-only $name=$version"
+            fail "не удалось скачать исходники $name $version из архива Debian корня сборки" \
+                "Выполните вручную в пустой папке, чтобы увидеть ошибку: scripts/in-build-root.sh apt-get source --download-only $name=$version"
         "$root/scripts/check-dsc.sh" "$download/$dsc_name" >/dev/null ||
             fail "скачанные исходники $name $version не совпадают со своим .dsc"
         rm -rf "$dir"
