@@ -41,19 +41,24 @@ fail() {
 #   calendars other than the Gregorian, MIME database, XML streams, item
 #   proxies: nothing in the program or Qt's widgets it shows calls them.
 # - Gui: no image formats but PNG, BMP and XPM (Qt's own icons, the
-#   clipboard), no pictures, movies, PDF, Markdown or ODF text, no drag and
-#   drop, tray icon, session manager, undo stacks or "What's this";
+#   clipboard), no pictures, movies, PDF, Markdown or ODF text, no tray icon,
+#   session manager, undo stacks or "What's this";
 #   FreeType's engine goes, the DirectWrite and GDI ones draw on Windows;
 #   HarfBuzz stays (it shapes every line, as today). Tablets: Debian's
 #   tarball lacks the wintab header.
 # - Widgets: the windows use a main window with its menu bar, menus, labels,
 #   buttons, text edits (with their context menu and scroll bars), a stacked
-#   widget and dialogs. Gone: every other widget and dialog (item views, combo
-#   boxes, line edits' completers, spin boxes, tabs, tool and dock bars,
-#   status bar, graphics view and effects, file, colour, font and message
-#   dialogs, wizards, MDI, calendars), style sheets, and the Fusion style
-#   (the Vista style is the one drawn; Qt's plain Windows style stays beneath
-#   it, as it must).
+#   widget and dialogs. Gone: the widgets and dialogs nothing of ours nor the
+#   Vista style names (the item widgets, tree and list ones, column views,
+#   completers, spin boxes of dates, calendars, text browser, splash screen,
+#   LCD, tool box, dock widgets, MDI, status bar, progress bar and dialog,
+#   dial, scroller, graphics view and effects, file, colour, font and error
+#   dialogs, wizards, splitter), style sheets, and the Fusion style (the Vista
+#   style is the one drawn; Qt's plain Windows style stays beneath it, as it
+#   must). What the Vista style or Qt's own sources include or name whatever
+#   the features say stays: item, table and tree views, tab bars and
+#   widgets, spin and combo boxes, tool bars, the input and message boxes,
+#   sliders (scroll bars are built on them), drag and drop.
 # What stays that a screen reader needs: accessibility, with the Windows
 # platform's UI Automation bridge; tooltips (the menu item's description);
 # the clipboard (Ctrl+C in the results); translations.
@@ -74,15 +79,15 @@ x64)
          xmlstreamwriter proxymodel sortfilterproxymodel identityproxymodel transposeproxymodel
          concatenatetablesproxymodel stringlistmodel
          imageformat_ppm imageformat_xbm imageformat_jpeg gif ico jpeg picture movie pdf
-         textmarkdownreader textmarkdownwriter textodfwriter draganddrop systemtrayicon
+         textmarkdownreader textmarkdownwriter textodfwriter systemtrayicon
          sessionmanager undocommand undostack undogroup whatsthis freetype raster_64bit raster_fp
-         style_fusion style_stylesheet itemviews treewidget listwidget tablewidget listview
-         tableview treeview columnview datawidgetmapper completer fscompleter undoview
-         combobox fontcombobox commandlinkbutton datetimeedit calendarwidget textbrowser
-         splashscreen lcdnumber spinbox tabbar tabwidget toolbox dockwidget mdiarea
-         statusbar statustip sizegrip progressbar slider dial scroller graphicsview
+         style_fusion style_stylesheet treewidget listwidget tablewidget
+         columnview datawidgetmapper completer fscompleter undoview
+         fontcombobox commandlinkbutton datetimeedit calendarwidget textbrowser
+         splashscreen lcdnumber toolbox dockwidget mdiarea
+         statusbar statustip sizegrip progressbar dial scroller graphicsview
          graphicseffect syntaxhighlighter keysequenceedit colordialog filedialog fontdialog
-         progressdialog inputdialog errormessage messagebox wizard splitter
+         progressdialog errormessage wizard splitter
          androiddeployqt zstd icu)
     qt_options=(
         -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DFEATURE_optimize_size=ON
@@ -117,15 +122,15 @@ x86)
          xmlstreamwriter proxymodel sortfilterproxymodel identityproxymodel transposeproxymodel
          concatenatetablesproxymodel stringlistmodel
          imageformat_ppm imageformat_xbm imageformat_jpeg gif ico picture movie pdf
-         textmarkdownreader textmarkdownwriter textodfwriter draganddrop systemtrayicon
+         textmarkdownreader textmarkdownwriter textodfwriter systemtrayicon
          sessionmanager undocommand undostack undogroup whatsthis raster-64bit
-         style-fusion style-stylesheet itemviews treewidget listwidget tablewidget listview
-         tableview treeview columnview datawidgetmapper completer fscompleter undoview
-         combobox fontcombobox commandlinkbutton datetimeedit calendarwidget textbrowser
-         splashscreen lcdnumber spinbox tabbar tabwidget toolbox dockwidget mdiarea
-         statusbar statustip sizegrip progressbar slider dial scroller graphicsview
+         style-fusion style-stylesheet treewidget listwidget tablewidget
+         columnview datawidgetmapper completer fscompleter undoview
+         fontcombobox commandlinkbutton datetimeedit calendarwidget textbrowser
+         splashscreen lcdnumber toolbox dockwidget mdiarea
+         statusbar statustip sizegrip progressbar dial scroller graphicsview
          graphicseffect syntaxhighlighter keysequenceedit colordialog filedialog fontdialog
-         progressdialog inputdialog errormessage messagebox wizard splitter)
+         progressdialog errormessage wizard splitter)
     qt_options=(
         -opensource -confirm-license -release -static -optimize-size -nomake examples -nomake tests
         -xplatform win32-g++ -device-option CROSS_COMPILE=$triple-
@@ -155,7 +160,7 @@ if [ "$target" = x64 ]; then
     key_text=$(printf '%s\n' "layout $layout" "qt6-base $version" "${qt_options[*]}" "$compiler $compiler_pkg" \
         "host $host_cmake_dir" "$(cat "$toolchain")")
 else
-    layout=2
+    layout=3
     key_text=$(printf '%s\n' "layout $layout" "$source_pkg $version" "${qt_options[*]}" "$compiler $compiler_pkg")
 fi
 key=$(printf '%s' "$key_text" | sha256sum | cut -c1-16)
@@ -220,12 +225,16 @@ if [ "$target" = x64 ]; then
     cmake --install "$scratch/build" --prefix "$scratch/prefix" >>"$log" 2>&1 || failed "установка"
 else
     # What cmake/mingw-w64-x86_64.cmake gives Qt 6, said to qmake: no link
-    # time, no scratch folder in the DLLs. MAKEFLAGS: configure builds qmake
-    # on one core otherwise.
+    # time, no scratch folder in the binaries, a section a function. And no
+    # unwind tables for code built without exceptions (most of Qt 5): on
+    # 32-bit Windows they are DWARF tables (1.5 MB of the program) that only
+    # a throw reads, where 64-bit Windows' own unwinding needs its tables.
+    # MAKEFLAGS: configure builds qmake on one core otherwise.
+    size_flags='-ffunction-sections -fdata-sections -fno-asynchronous-unwind-tables'
     (cd "$scratch/build" && MAKEFLAGS=-j$jobs "$scratch/src/configure" -prefix "$prefix" "${qt_options[@]}" \
         "QMAKE_LFLAGS+=-Wl,--no-insert-timestamp" \
-        "QMAKE_CFLAGS+=-ffile-prefix-map=$scratch=. -ffunction-sections -fdata-sections" \
-        "QMAKE_CXXFLAGS+=-ffile-prefix-map=$scratch=. -ffunction-sections -fdata-sections") \
+        "QMAKE_CFLAGS+=-ffile-prefix-map=$scratch=. $size_flags" \
+        "QMAKE_CXXFLAGS+=-ffile-prefix-map=$scratch=. $size_flags") \
         >>"$log" 2>&1 || failed "настройка сборки"
     echo "windows-qt: настройка — $((SECONDS - start)) с" >&2
     make -C "$scratch/build" -j"$jobs" >>"$log" 2>&1 || failed "сборка"
