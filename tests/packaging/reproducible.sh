@@ -40,9 +40,12 @@ clone() {
     git -C "$dir" repack -a -d -q
     rm -f "$dir/.git/objects/info/alternates"
 }
-# released NAME START: the release in $work/NAME has its sums right.
+# released NAME START: the release in $work/NAME has its sums right, and the
+# Debian sources of what its Windows programs link in.
 released() {
     (cd "$work/$1/dist" && sha256sum --quiet -c SHA256SUMS) || fail "$work/$1/dist/SHA256SUMS does not match its files"
+    bash "$here/packaging/release-has-sources.sh" "$work/$1/dist" ||
+        fail "$work/$1/dist lacks a Debian source of what it links in, or has one not as its .dsc says"
     echo "released in $work/$1: $((SECONDS - $2)) s"
 }
 
