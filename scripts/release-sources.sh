@@ -45,9 +45,25 @@ if [ -z "$dir" ]; then
         download=$(mktemp -d "$cache/src-download.XXXXXX")
         trap 'rm -rf "$download"' EXIT
         echo "release-sources: скачиваю исходники $name $version (один раз)" >&2
-        (cd "$download" && apt-get source --download-only "$name=$version") >&2 ||
+        if ! (cd "$download" && apt-get source --download-only "$name=$version") >&2; then
+            # An archive that serves the .dsc but not the files it names (a
+            # partial mirror): a release from it is not whole and is refused,
+            # but for a test of the release, which says so: the .dsc goes out,
+            # its files are listed as missing.
+            if [ "${RELEASE_SOURCES_MAY_BE_MISSING:-}" = 1 ] && [ -f "$download/$dsc_name" ]; then
+                echo "release-sources: ВНИМАНИЕ: архив отдал только $dsc_name; выпуск без файлов исходников" \
+                    "$name $version — не для публикации" >&2
+                cp "$download/$dsc_name" "$dest/"
+                echo " $arch: $name $version"
+                echo "  $(sha256sum <"$download/$dsc_name" | cut -d " " -f 1) $dsc_name"
+                awk '/^Checksums-Sha256:/ { inside = 1; next }
+                     inside && /^[ \t]/ { print "  " $1, $3, "missing"; next }
+                     { inside = 0 }' "$download/$dsc_name"
+                exit 0
+            fi
             fail "не удалось скачать исходники $name $version из архива Debian корня сборки" \
                 "Выполните вручную в пустой папке, чтобы увидеть ошибку: scripts/in-build-root.sh apt-get source --download-only $name=$version"
+        fi
         "$root/scripts/check-dsc.sh" "$download/$dsc_name" >/dev/null ||
             fail "скачанные исходники $name $version не совпадают со своим .dsc"
         rm -rf "$dir"

@@ -21,7 +21,7 @@ entries=$(awk '
     /^(Qt-Sources|Qt-Translations-Sources):$/ { section = substr($0, 1, length($0) - 1); next }
     /^[^ ]/ { section = "" }
     section != "" && /^ [^ ]/ { sub(/:$/, "", $1); print section, $1, $2, $3; next }
-    section != "" && /^  [^ ]/ { print "file", $1, $2 }' "$buildinfo")
+    section != "" && /^  [^ ]/ { print "file", $1, $2, $3 }' "$buildinfo")
 
 for section in Qt-Sources Qt-Translations-Sources; do
     for arch in x64 x86; do
@@ -38,14 +38,31 @@ check() {
     [ -n "$listed" ] || { fail "$1: no files listed"; return; }
     dsc=${name}_${version#*:}.dsc
     [ "$(head -n 1 <<<"$listed" | cut -d " " -f 2)" = "$dsc" ] || fail "$1: the first file listed is not $dsc"
-    while read -r sum file; do
-        if [ ! -f "$dist/$file" ]; then
+    local missing=
+    while read -r sum file state; do
+        if [ "$state" = missing ]; then
+            # Only a release made with RELEASE_SOURCES_MAY_BE_MISSING=1 from a
+            # partial archive says so, and that file must then be absent.
+            [ "${RELEASE_SOURCES_MAY_BE_MISSING:-}" = 1 ] || fail "$1: $file is missing from the release"
+            [ ! -e "$dist/$file" ] || fail "$1: $file is listed as missing but is in the release"
+            missing=1
+        elif [ ! -f "$dist/$file" ]; then
             fail "$1: $file is not in the release"
         elif [ "$(sha256sum <"$dist/$file" | cut -d " " -f 1)" != "$sum" ]; then
             fail "$1: $file in the release is not the one the build-info names"
         fi
     done <<<"$listed"
     [ -f "$dist/$dsc" ] || return 0
+    if [ -n "$missing" ]; then
+        # The files listed are those the .dsc names, with its sums.
+        checked=$(head -n 1 <<<"$listed" | cut -d " " -f 1-2
+            awk '/^Checksums-Sha256:/ { inside = 1; next }
+                 inside && /^[ \t]/ { print $1, $3; next }
+                 { inside = 0 }' "$dist/$dsc")
+        [ "$checked" = "$(cut -d " " -f 1-2 <<<"$listed")" ] ||
+            fail "$1: the build-info lists"$'\n'"$listed"$'\n'"but $dsc names"$'\n'"$checked"
+        return 0
+    fi
     if ! checked=$(bash "$check_dsc" "$dist/$dsc" 2>&1); then
         fail "$1: $checked"
     elif [ "$checked" != "$listed" ]; then

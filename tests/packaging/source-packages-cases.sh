@@ -103,6 +103,12 @@ echo "$*" >>"$ARCHIVE/calls"
 [ "$1 $2" = "source --download-only" ] || exit 100
 name=${3%%=*} version=${3#*=}
 [ -f "$ARCHIVE/${name}_$version.dsc" ] || { echo "E: no $3" >&2; exit 100; }
+# A partial archive: the .dsc served, its files not (404).
+if [ -e "$ARCHIVE/${name}_$version.dsc-only" ]; then
+    cp "$ARCHIVE/${name}_$version.dsc" .
+    echo "E: Failed to fetch ${name}_${version%-*}.orig.tar.xz  404  Not Found" >&2
+    exit 100
+fi
 cp "$ARCHIVE/${name}_$version.dsc" "$ARCHIVE/${name}_${version%-*}.orig.tar.xz" \
     "$ARCHIVE/${name}_$version.debian.tar.xz" .
 STUB
@@ -171,6 +177,30 @@ if [ -e "$cache/src-qt6-bad-1.0-1" ] || compgen -G "$cache/src-download.*" >/dev
     fail "release-sources: a download that does not match its .dsc left in the cache"
 fi
 refuse "a package the archive has not" qt6-missing 1.0-1
+make_source "$dir/archive" qt6-partial 1.0-1
+touch "$dir/archive/qt6-partial_1.0-1.dsc-only"
+refuse "a package whose archive serves only its .dsc" qt6-partial 1.0-1
+# A test's release from such an archive: the .dsc alone goes out, its files
+# listed as missing; nothing is kept in the cache.
+rm -rf "$dir/partial" && cp -r "$dir/dist" "$dir/partial"
+rm "$dir/partial"/qt6-translations_*
+partial_lines=$(RELEASE_SOURCES_MAY_BE_MISSING=1 release partial x64 qt6-partial 1.0-1 2>"$dir/err") ||
+    fail "release-sources: partial archive, RELEASE_SOURCES_MAY_BE_MISSING=1: failed: $(cat "$dir/err")"
+expected_partial=" x64: qt6-partial 1.0-1
+  $(sum "$dir/archive/qt6-partial_1.0-1.dsc") qt6-partial_1.0-1.dsc
+  $(sum "$dir/archive/qt6-partial_1.0.orig.tar.xz") qt6-partial_1.0.orig.tar.xz missing
+  $(sum "$dir/archive/qt6-partial_1.0-1.debian.tar.xz") qt6-partial_1.0-1.debian.tar.xz missing"
+[ "$partial_lines" = "$expected_partial" ] ||
+    fail "release-sources: partial archive: printed"$'\n'"$partial_lines"$'\n'"instead of"$'\n'"$expected_partial"
+[ -f "$dir/partial/qt6-partial_1.0-1.dsc" ] && ! compgen -G "$dir/partial/qt6-partial_1.0*.tar.xz" >/dev/null ||
+    fail "release-sources: partial archive: not the .dsc alone in the release: $(ls "$dir/partial")"
+grep -q "ВНИМАНИЕ" "$dir/err" || fail "release-sources: partial archive: no warning that the release is not whole"
+[ ! -e "$cache/src-qt6-partial-1.0-1" ] || fail "release-sources: a partial download kept in the cache"
+# That release's build-info: its x64 translations are the partial package.
+awk -v lines="$partial_lines" '
+    /^Qt-Translations-Sources:$/ { print; print lines; skip = 1; next }
+    skip && /^ x86:/ { skip = 0 }
+    !skip' "$dir/dist/orientation-test-1.0.0.buildinfo" >"$dir/partial/orientation-test-1.0.0.buildinfo"
 
 # --- tests/packaging/release-has-sources.sh ---------------------------------
 bash "$has_sources" "$dir/dist" >/dev/null 2>"$dir/err" ||
@@ -187,6 +217,23 @@ a .dsc missing#rm qt6-translations_6.4.2-1.dsc
 the build-info without the translations#sed -i '/^Qt-Translations-Sources:/,/^Environment:/{/^Environment:/!d}' $buildinfo
 the build-info without x86's Qt#sed -i '/^ x86: qtbase-opensource-src/,/^[^ ]/{/^[^ ]/!d}' $buildinfo
 a file left out of the build-info#sed -i '/ qt6-base_6.4.2+dfsg.orig.tar.xz$/d' $buildinfo
+CASES
+
+# The partial release passes only as a test's (RELEASE_SOURCES_MAY_BE_MISSING=1),
+# and not when a file listed as missing is there after all, or the build-info
+# lists other files than the .dsc names.
+bash "$has_sources" "$dir/partial" >/dev/null 2>&1 &&
+    fail "release-has-sources: files listed as missing passed without RELEASE_SOURCES_MAY_BE_MISSING=1"
+RELEASE_SOURCES_MAY_BE_MISSING=1 bash "$has_sources" "$dir/partial" >/dev/null 2>"$dir/err" ||
+    fail "release-has-sources: the test's partial release refused: $(cat "$dir/err")"
+while IFS='#' read -r what spoil; do
+    rm -rf "$dir/case" && cp -r "$dir/partial" "$dir/case"
+    (cd "$dir/case" && eval "$spoil")
+    RELEASE_SOURCES_MAY_BE_MISSING=1 bash "$has_sources" "$dir/case" >/dev/null 2>&1 &&
+        fail "release-has-sources: partial release, $what: passed"
+done <<CASES
+a file listed as missing is there#cp "$dir/archive/qt6-partial_1.0.orig.tar.xz" .
+a missing file's name not the one the .dsc has#sed -i 's/ qt6-partial_1.0.orig.tar.xz missing$/ qt6-partial_1.1.orig.tar.xz missing/' $buildinfo
 CASES
 
 [ "$failures" -eq 0 ] || exit 1
