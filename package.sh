@@ -6,8 +6,9 @@
 # (scripts/in-build-root.sh). With --release it builds, from a committed tree
 # and all in the build root, what a release publishes, into dist/: the Debian
 # package, the Windows ZIPs and MSIs, the source archive of the commit, the
-# build's record (every package of the build root and the Qt sources), the
-# release notes and SHA256SUMS over them all.
+# Debian sources of the Qts and of Qt's Russian texts that the Windows
+# programs link in, the build's record (every package of the build root and
+# those sources), the release notes and SHA256SUMS over them all.
 set -euo pipefail
 cd "$(dirname "$0")"
 # The packages' files and folders get the same modes whatever the caller's umask.
@@ -69,7 +70,10 @@ if [ "$mode" = --release ]; then
     # gzip header.
     git -c tar.umask=0022 -c core.autocrlf=false archive --format=tar --prefix="orientation-test-$version/" "$commit" |
         scripts/in-build-root.sh gzip -9n >"dist/orientation-test-$version.tar.gz"
-    # What built it, as Debian's .buildinfo records it.
+    # What built it, as Debian's .buildinfo records it. The Debian sources of
+    # what the Windows programs link in go beside them, checked against their
+    # .dsc: each Qt as the stamp of its build names it, and Qt's Russian texts
+    # as the root has them installed.
     scripts/in-build-root.sh bash -ec '
         echo "Format: 1.0"
         echo "Source: orientation-test"
@@ -80,11 +84,12 @@ if [ "$mode" = --release ]; then
         echo "Qt-Sources:"
         for arch in x64 x86; do
             qt=$(scripts/windows-qt.sh $arch | tail -n 1)
-            source=$(sed -n 2p "$qt/.complete")
-            echo " $arch: $source"
-            for dsc in /root/.cache/orientation-test/src-${source#* }/*.dsc; do
-                echo "  $(sha256sum "$dsc" | cut -d " " -f 1) ${dsc##*/}"
-            done
+            scripts/release-sources.sh dist $arch $(sed -n 2p "$qt/.complete")
+        done
+        echo "Qt-Translations-Sources:"
+        for translations in x64:qt6-translations-l10n x86:qttranslations5-l10n; do
+            source=$(dpkg-query -W -f "\${source:Package} \${source:Version}" "${translations#*:}")
+            scripts/release-sources.sh dist "${translations%%:*}" $source
         done
         echo "Environment:"
         echo " LANG=\"$LANG\""

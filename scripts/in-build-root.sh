@@ -6,7 +6,8 @@
 # so that no path of the cache gets into what is built (HOST_CACHE says where
 # it is outside); a /tmp of its own; an environment of its own: PATH, HOME,
 # LANG=C.UTF-8, the time of the sources (SOURCE_DATE_EPOCH, that of the last
-# commit unless given) and the job count if given (CMAKE_BUILD_PARALLEL_LEVEL).
+# commit unless given) and the job count if given (CMAKE_BUILD_PARALLEL_LEVEL),
+# RELEASE_SOURCES_MAY_BE_MISSING too.
 # Whatever the command starts ends with it.
 # Usage: scripts/in-build-root.sh [--ro DIR]... CMD...
 #   --ro DIR  also DIR, read-only, at its own path
@@ -43,4 +44,7 @@ env=(--setenv PATH /usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin --setenv HOME /r
      --setenv IN_BUILD_ROOT "$root" --setenv HOST_CACHE "$cache")
 [ -z "$SOURCE_DATE_EPOCH" ] || env+=(--setenv SOURCE_DATE_EPOCH "$SOURCE_DATE_EPOCH")
 [ -z "${CMAKE_BUILD_PARALLEL_LEVEL:-}" ] || env+=(--setenv CMAKE_BUILD_PARALLEL_LEVEL "$CMAKE_BUILD_PARALLEL_LEVEL")
+# A test's release from a partial archive (scripts/release-sources.sh).
+[ -z "${RELEASE_SOURCES_MAY_BE_MISSING:-}" ] ||
+    env+=(--setenv RELEASE_SOURCES_MAY_BE_MISSING "$RELEASE_SOURCES_MAY_BE_MISSING")
 exec bwrap "${binds[@]}" --clearenv "${env[@]}" --chdir "$PWD" --unshare-pid --die-with-parent -- "$@"

@@ -7,6 +7,11 @@
 #   scripts/windows-qt.sh x86     Qt 5.15 for 32-bit Windows 7 SP1 and later
 #                                 (Qt 6 runs on no Windows before 10, nor on
 #                                 a 32-bit one), with its own moc, uic, rcc
+#   scripts/windows-qt.sh --prefix [x64|x86]
+#                                 builds nothing: prints the folder of its
+#                                 Debian sources, then the prefix, as this
+#                                 machine sees them (outside the build root),
+#                                 for whoever keeps them (the forge's cache)
 #
 # The cache directory is named by a key of the source version, the configure
 # options, the toolchain and the compiler; it appears only complete: the build
@@ -19,6 +24,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 [ -n "${IN_BUILD_ROOT:-}" ] || exec "$root/scripts/in-build-root.sh" "$root/scripts/windows-qt.sh" "$@"
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/orientation-test
 jobs=$(nproc 2>/dev/null || echo 2)
+print_only=
+[ "${1:-}" != --prefix ] || { print_only=1; shift; }
 target=${1:-x64}
 
 fail() {
@@ -160,11 +167,16 @@ if [ "$target" = x64 ]; then
     key_text=$(printf '%s\n' "layout $layout" "qt6-base $version" "${qt_options[*]}" "$compiler $compiler_pkg" \
         "host $host_cmake_dir" "$(cat "$toolchain")")
 else
-    layout=2
+    layout=3
     key_text=$(printf '%s\n' "layout $layout" "$source_pkg $version" "${qt_options[*]}" "$compiler $compiler_pkg")
 fi
 key=$(printf '%s' "$key_text" | sha256sum | cut -c1-16)
 prefix=$cache/qt-$upstream-$key
+# The names the build gives them, the cache at its path outside.
+if [ -n "$print_only" ]; then
+    printf '%s\n' "${HOST_CACHE:-$cache}/src-$version" "${HOST_CACHE:-$cache}/${prefix##*/}"
+    exit 0
+fi
 
 complete() { [ -f "$prefix/.complete" ] && [ "$(cat "$prefix/.complete")" = "$key_text" ]; }
 if complete; then
@@ -225,12 +237,16 @@ if [ "$target" = x64 ]; then
     cmake --install "$scratch/build" --prefix "$scratch/prefix" >>"$log" 2>&1 || failed "установка"
 else
     # What cmake/mingw-w64-x86_64.cmake gives Qt 6, said to qmake: no link
-    # time, no scratch folder in the DLLs. MAKEFLAGS: configure builds qmake
-    # on one core otherwise.
+    # time, no scratch folder in the binaries, a section a function. And no
+    # unwind tables for code built without exceptions (most of Qt 5): on
+    # 32-bit Windows they are DWARF tables (1.5 MB of the program) that only
+    # a throw reads, where 64-bit Windows' own unwinding needs its tables.
+    # MAKEFLAGS: configure builds qmake on one core otherwise.
+    size_flags='-ffunction-sections -fdata-sections -fno-asynchronous-unwind-tables'
     (cd "$scratch/build" && MAKEFLAGS=-j$jobs "$scratch/src/configure" -prefix "$prefix" "${qt_options[@]}" \
         "QMAKE_LFLAGS+=-Wl,--no-insert-timestamp" \
-        "QMAKE_CFLAGS+=-ffile-prefix-map=$scratch=. -ffunction-sections -fdata-sections" \
-        "QMAKE_CXXFLAGS+=-ffile-prefix-map=$scratch=. -ffunction-sections -fdata-sections") \
+        "QMAKE_CFLAGS+=-ffile-prefix-map=$scratch=. $size_flags" \
+        "QMAKE_CXXFLAGS+=-ffile-prefix-map=$scratch=. $size_flags") \
         >>"$log" 2>&1 || failed "настройка сборки"
     echo "windows-qt: настройка — $((SECONDS - start)) с" >&2
     make -C "$scratch/build" -j"$jobs" >>"$log" 2>&1 || failed "сборка"

@@ -40,11 +40,20 @@ clone() {
     git -C "$dir" repack -a -d -q
     rm -f "$dir/.git/objects/info/alternates"
 }
-# released NAME START: the release in $work/NAME has its sums right.
+# released NAME START: the release in $work/NAME has its sums right, and the
+# Debian sources of what its Windows programs link in.
 released() {
     (cd "$work/$1/dist" && sha256sum --quiet -c SHA256SUMS) || fail "$work/$1/dist/SHA256SUMS does not match its files"
+    bash "$here/packaging/release-has-sources.sh" "$work/$1/dist" ||
+        fail "$work/$1/dist lacks a Debian source of what it links in, or has one not as its .dsc says"
     echo "released in $work/$1: $((SECONDS - $2)) s"
 }
+
+# The archive a test may reach can serve a .dsc without the files it names
+# (this project's test machines lack those of Qt's translations): the releases
+# then hold the .dsc and list its files as missing, and the check below takes
+# only that. A real release (./package.sh --release alone) refuses.
+export RELEASE_SOURCES_MAY_BE_MISSING=1
 
 # Here, plainly.
 start=$SECONDS
@@ -68,6 +77,7 @@ mkdir -p "$debs"
     mkdir -p /home/someone
     umask 002
     export HOME=/home/someone XDG_CACHE_HOME=/srv/cache TZ=UTC-10 LC_ALL=C.UTF-8 CMAKE_BUILD_PARALLEL_LEVEL=3
+    export RELEASE_SOURCES_MAY_BE_MISSING=1
     ./package.sh --release' >"$work/elsewhere.log" 2>&1 ||
     { tail -n 40 "$work/elsewhere.log" >&2; fail "the release on Debian 13 failed (log: $work/elsewhere.log)"; }
 # What apt fetched joins the cache, each package whole or not at all.

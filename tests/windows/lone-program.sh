@@ -25,7 +25,7 @@ empty)
     ;;
 cyrillic)
     russian_windows
-    make_wine_prefix
+    make_wine_prefix set_system_dpi 96
     check_russian_windows 96
     folder="$WINEPREFIX/drive_c/users/$USER/Рабочий стол/тест 1"
     ;;
