@@ -67,9 +67,9 @@ case ${1:-} in
     shift
     ;;
 *)
-    # Here: 1.0.0's packaging files from the clone's history, its MSI made in
-    # the build root, then the upgrade under Wine, all in a scratch folder in
-    # the build (both roots see it).
+    # On the host: 1.0.0's packaging files from the clone's history, its MSI
+    # made in the build root, then the upgrade under Wine, all in a scratch
+    # folder in the build (both roots see it).
     in_build_root=$1 in_wine_root=$2 list=$3 msi=$4 zip=$5
     source_dir=$(cd "$(dirname "$script")/../.." && pwd)
     git -C "$source_dir" rev-parse --git-dir >/dev/null 2>&1 ||
