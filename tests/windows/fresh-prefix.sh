@@ -23,3 +23,26 @@ check_program_folder() {
     [ "$(cd "$1" && find . -mindepth 1 -maxdepth 1 -type d -printf '%f\n' | sort | tr '\n' ' ')" = "licenses " ] ||
         fail "the folder's folders are not just licenses: $(ls "$1")"
 }
+
+# msi_places MSI: where the tests of the MSI look for what it installs
+# (program_dir, the Start-menu shortcuts) and lists (uninstall, in the
+# registry view $view), as the Windows of the prefix, its user $USER, has them.
+msi_places() {
+    # The shortcut of a per-machine install: in the common Start menu on
+    # Windows; Wine (8 and 10 alike) puts it in the user's.
+    local shortcut_name='Start Menu/Programs/Тест по методике Смекала-Кучера.lnk'
+    shortcuts=("$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/$shortcut_name"
+               "$WINEPREFIX/drive_c/users/$USER/AppData/Roaming/Microsoft/Windows/$shortcut_name")
+    uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+    # The platform the MSI is for (x64, Intel), which its summary names, and
+    # the registry view its entries are in: `wine reg` is the 32-bit one where
+    # Wine has its 32-bit half, and a 32-bit program's HKLM\Software is
+    # another key.
+    platform=$(msiinfo suminfo "$1" | sed -n 's/^Template: \([^;]*\);.*/\1/p')
+    view=/reg:32 program_files="Program Files (x86)"
+    [ "$platform" = x64 ] && view=/reg:64 program_files="Program Files"
+    program_dir="$WINEPREFIX/drive_c/$program_files/orientation-test"
+}
+product_code() { msiinfo export "$1" Property | tr -d '\r' | sed -n 's/^ProductCode\t//p'; }
+reg_query() { wine reg query "$@" "$view" >/dev/null 2>&1; }
+msiexec() { wine msiexec "$@" || fail "msiexec $* failed with $?"; }

@@ -13,23 +13,8 @@ USER=${USER:-$(id -un)}
 source "$(dirname "$0")/fresh-prefix.sh"
 [ -z "$dpi" ] || russian_windows
 
-# The shortcut of a per-machine install: in the common Start menu on Windows;
-# Wine (8 and 10 alike) puts it in the user's.
-shortcut_name='Start Menu/Programs/Тест по методике Смекала-Кучера.lnk'
-shortcuts=("$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/$shortcut_name"
-           "$WINEPREFIX/drive_c/users/$USER/AppData/Roaming/Microsoft/Windows/$shortcut_name")
-uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
-product_code() { msiinfo export "$1" Property | tr -d '\r' | sed -n 's/^ProductCode\t//p'; }
-# The platform the MSI is for (x64, Intel), which its summary names, and the
-# registry view its entries are in: `wine reg` is the 32-bit one where Wine
-# has its 32-bit half, and a 32-bit program's HKLM\Software is another key.
-platform=$(msiinfo suminfo "$msi" | sed -n 's/^Template: \([^;]*\);.*/\1/p')
-view=/reg:32 program_files="Program Files (x86)"
-[ "$platform" = x64 ] && view=/reg:64 program_files="Program Files"
-program_dir="$WINEPREFIX/drive_c/$program_files/orientation-test"
-reg_query() { wine reg query "$@" "$view" >/dev/null 2>&1; }
+msi_places "$msi"
 registered() { reg_query "$uninstall\\$1"; }
-msiexec() { wine msiexec "$@" || fail "msiexec $* failed with $?"; }
 
 if [ -n "$dpi" ]; then
     make_wine_prefix set_system_dpi "$dpi"
