@@ -5,10 +5,13 @@
 # byte. Prints "SHA-256 NAME" of the .dsc and then of each of its files, in
 # the .dsc's order, once all are checked: what there is to copy, and its
 # record for the build-info. Fails, naming the file, at the first one missing
-# or different, and prints nothing then.
-# Usage: scripts/check-dsc.sh DSC
+# or different, and prints nothing then. With --names it checks nothing and
+# prints "SHA-256 NAME" of each file as the .dsc names them (not of the .dsc).
+# Usage: scripts/check-dsc.sh [--names] DSC
 set -euo pipefail
-dsc=${1:?usage: scripts/check-dsc.sh DSC}
+names_only=
+[ "${1:-}" != --names ] || { names_only=1; shift; }
+dsc=${1:?usage: scripts/check-dsc.sh [--names] DSC}
 fail() { echo "check-dsc: $1" >&2; exit 1; }
 [[ -f $dsc && -r $dsc ]] || fail "не читается $dsc"
 dir=$(dirname "$dsc")
@@ -20,6 +23,10 @@ entries=$(awk '
     inside && /^[ \t]/ { print; next }
     { inside = 0 }' "$dsc")
 [ -n "$entries" ] || fail "в $dsc нет файлов в поле Checksums-Sha256"
+if [ -n "$names_only" ]; then
+    while read -r sum _ name _; do echo "$sum $name"; done <<<"$entries"
+    exit 0
+fi
 
 checked="$(sha256sum <"$dsc" | cut -d " " -f 1) ${dsc##*/}"
 while read -r sum size name rest; do

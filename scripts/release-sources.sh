@@ -56,9 +56,7 @@ if [ -z "$dir" ]; then
                 cp "$download/$dsc_name" "$dest/"
                 echo " $arch: $name $version"
                 echo "  $(sha256sum <"$download/$dsc_name" | cut -d " " -f 1) $dsc_name"
-                awk '/^Checksums-Sha256:/ { inside = 1; next }
-                     inside && /^[ \t]/ { print "  " $1, $3, "missing"; next }
-                     { inside = 0 }' "$download/$dsc_name"
+                "$root/scripts/check-dsc.sh" --names "$download/$dsc_name" | sed 's/^/  /; s/$/ missing/'
                 exit 0
             fi
             fail "не удалось скачать исходники $name $version из архива Debian корня сборки" \

@@ -56,9 +56,7 @@ check() {
     if [ -n "$missing" ]; then
         # The files listed are those the .dsc names, with its sums.
         checked=$(head -n 1 <<<"$listed" | cut -d " " -f 1-2
-            awk '/^Checksums-Sha256:/ { inside = 1; next }
-                 inside && /^[ \t]/ { print $1, $3; next }
-                 { inside = 0 }' "$dist/$dsc")
+            bash "$check_dsc" --names "$dist/$dsc")
         [ "$checked" = "$(cut -d " " -f 1-2 <<<"$listed")" ] ||
             fail "$1: the build-info lists"$'\n'"$listed"$'\n'"but $dsc names"$'\n'"$checked"
         return 0
