@@ -69,6 +69,22 @@ fail() {
 # What stays that a screen reader needs: accessibility, with the Windows
 # platform's UI Automation bridge; tooltips (the menu item's description);
 # the clipboard (Ctrl+C in the results); translations.
+# Qt 6's names of the features both Qts leave out.
+features_off=(network sql concurrent xml vulkan tabletevent
+              process sharedmemory systemsemaphore filesystemwatcher commandlineparser timezone
+              jalalicalendar islamiccivilcalendar hijricalendar mimetype_database xmlstream xmlstreamreader
+              xmlstreamwriter proxymodel sortfilterproxymodel identityproxymodel transposeproxymodel
+              concatenatetablesproxymodel stringlistmodel
+              imageformat_ppm imageformat_xbm imageformat_jpeg gif ico picture movie pdf
+              textmarkdownreader textmarkdownwriter textodfwriter systemtrayicon
+              sessionmanager undocommand undostack undogroup whatsthis raster_64bit
+              style_fusion style_stylesheet treewidget listwidget tablewidget
+              columnview datawidgetmapper completer fscompleter undoview
+              fontcombobox commandlinkbutton datetimeedit calendarwidget textbrowser
+              splashscreen lcdnumber toolbox dockwidget mdiarea
+              statusbar statustip sizegrip progressbar dial scroller graphicsview
+              graphicseffect syntaxhighlighter keysequenceedit colordialog filedialog fontdialog
+              progressdialog errormessage wizard splitter)
 case $target in
 x64)
     triple=x86_64-w64-mingw32
@@ -80,22 +96,7 @@ x64)
         fail "не установлен qt6-base-dev (Qt хоста)" "scripts/setup.sh --windows"
     # Direct2D stays: without it Qt 6.4 leaves out the DirectWrite font
     # database that the Windows platform plugin still calls.
-    off=(network sql dbus printsupport concurrent xml opengl vulkan tabletevent
-         process sharedmemory systemsemaphore filesystemwatcher commandlineparser timezone
-         jalalicalendar islamiccivilcalendar hijricalendar mimetype_database xmlstream xmlstreamreader
-         xmlstreamwriter proxymodel sortfilterproxymodel identityproxymodel transposeproxymodel
-         concatenatetablesproxymodel stringlistmodel
-         imageformat_ppm imageformat_xbm imageformat_jpeg gif ico jpeg picture movie pdf
-         textmarkdownreader textmarkdownwriter textodfwriter systemtrayicon
-         sessionmanager undocommand undostack undogroup whatsthis freetype raster_64bit raster_fp
-         style_fusion style_stylesheet treewidget listwidget tablewidget
-         columnview datawidgetmapper completer fscompleter undoview
-         fontcombobox commandlinkbutton datetimeedit calendarwidget textbrowser
-         splashscreen lcdnumber toolbox dockwidget mdiarea
-         statusbar statustip sizegrip progressbar dial scroller graphicsview
-         graphicseffect syntaxhighlighter keysequenceedit colordialog filedialog fontdialog
-         progressdialog errormessage wizard splitter
-         androiddeployqt zstd icu)
+    off=("${features_off[@]}" dbus printsupport opengl freetype raster_fp jpeg androiddeployqt zstd icu)
     qt_options=(
         -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DFEATURE_optimize_size=ON
         -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
@@ -122,22 +123,13 @@ x86)
     # fractional factor is drawn by GDI with the advances of the unscaled
     # size, letters spaced unevenly. The compilers are named in full: the
     # plain i686-w64-mingw32-g++ may be the win32 thread model's.
-    # The same groups as for Qt 6, in 5.15's names; FreeType is -no-freetype.
-    off=(network sql printer concurrent xml vulkan tabletevent
-         process sharedmemory systemsemaphore filesystemwatcher commandlineparser timezone
-         jalalicalendar islamiccivilcalendar hijricalendar mimetype-database xmlstream xmlstreamreader
-         xmlstreamwriter proxymodel sortfilterproxymodel identityproxymodel transposeproxymodel
-         concatenatetablesproxymodel stringlistmodel
-         imageformat_ppm imageformat_xbm imageformat_jpeg gif ico picture movie pdf
-         textmarkdownreader textmarkdownwriter textodfwriter systemtrayicon
-         sessionmanager undocommand undostack undogroup whatsthis raster-64bit
-         style-fusion style-stylesheet treewidget listwidget tablewidget
-         columnview datawidgetmapper completer fscompleter undoview
-         fontcombobox commandlinkbutton datetimeedit calendarwidget textbrowser
-         splashscreen lcdnumber toolbox dockwidget mdiarea
-         statusbar statustip sizegrip progressbar dial scroller graphicsview
-         graphicseffect syntaxhighlighter keysequenceedit colordialog filedialog fontdialog
-         progressdialog errormessage wizard splitter)
+    # The same features in 5.15's names (dashes, but in the image formats');
+    # D-Bus, OpenGL and FreeType have options of their own.
+    off=(printer)
+    for feature in "${features_off[@]}"; do
+        [[ $feature == imageformat_* ]] || feature=${feature//_/-}
+        off+=("$feature")
+    done
     qt_options=(
         -opensource -confirm-license -release -static -optimize-size -nomake examples -nomake tests
         -xplatform win32-g++ -device-option CROSS_COMPILE=$triple-
@@ -172,9 +164,11 @@ else
 fi
 key=$(printf '%s' "$key_text" | sha256sum | cut -c1-16)
 prefix=$cache/qt-$upstream-$key
+# The source package, kept between builds with other options.
+src_dir=$cache/src-$version
 # The names the build gives them, the cache at its path outside.
 if [ -n "$print_only" ]; then
-    printf '%s\n' "${HOST_CACHE:-$cache}/src-$version" "${HOST_CACHE:-$cache}/${prefix##*/}"
+    printf '%s\n' "${HOST_CACHE:-$cache}/${src_dir##*/}" "${HOST_CACHE:-$cache}/${prefix##*/}"
     exit 0
 fi
 
@@ -203,8 +197,6 @@ trap 'rm -rf "$scratch"' EXIT
 : >"$log"
 echo "windows-qt: собираю Qt $version для Windows (один раз, несколько минут; журнал: $log)" >&2
 
-# The source package, kept between builds with other options.
-src_dir=$cache/src-$version
 if ! ls "$src_dir"/*.dsc >/dev/null 2>&1; then
     mkdir "$scratch/download"
     (cd "$scratch/download" && apt-get source --download-only "$source_pkg=$version") >>"$log" 2>&1 ||
