@@ -4,11 +4,13 @@
 # MSIs instead (and installs nothing): 64-bit on Qt 6 for Windows 10 and 11,
 # 32-bit on Qt 5.15 for Windows 7 SP1 and later, in the Debian 12 build root
 # (scripts/in-build-root.sh). With --release it builds, from a committed tree
-# and all in the build root, what a release publishes, into dist/: the Debian
-# package, the Windows ZIPs and MSIs, the source archive of the commit, the
-# Debian sources of the Qts and of Qt's Russian texts that the Windows
-# programs link in, the build's record (every package of the build root and
-# those sources), the release notes and SHA256SUMS over them all.
+# and all in the build roots, what a release publishes, into dist/: the Debian
+# package, the Windows ZIPs and MSIs, the portable Linux program's tarball
+# (built in the Debian 11 root), the source archive of the commit, the Debian
+# sources of the Qts and of Qt's Russian texts that the Windows and portable
+# programs link in, the build's record (every package of both roots, those
+# sources, what else is linked in and what built it), the release notes and
+# SHA256SUMS over them all.
 set -euo pipefail
 cd "$(dirname "$0")"
 # The packages' files and folders get the same modes whatever the caller's umask.
@@ -65,15 +67,23 @@ if [ "$mode" = --release ]; then
     cp build-release/orientation-test_*.deb dist/
     windows_packages
     while read -r _ name; do cp "build-windows/$name" dist/; done <build-windows/SHA256SUMS
+    scripts/linux-build.sh -DBUILD_TESTING=OFF
+    while read -r _ name; do cp "build-linux/$name" dist/; done <build-linux/SHA256SUMS
+    # CMake's prefix and Qt's, as the roots see them (the cache at one path).
+    linux_folders=$(scripts/linux-qt.sh | tail -n 2)
+    linux_cmake=$(head -n 1 <<<"$linux_folders") linux_qt=$(tail -n 1 <<<"$linux_folders")
     # The sources of the commit: git's order and owner, the commit's time,
     # its own modes whatever the user's git settings, no name or time in the
     # gzip header.
     git -c tar.umask=0022 -c core.autocrlf=false archive --format=tar --prefix="orientation-test-$version/" "$commit" |
         scripts/in-build-root.sh gzip -9n >"dist/orientation-test-$version.tar.gz"
     # What built it, as Debian's .buildinfo records it. The Debian sources of
-    # what the Windows programs link in go beside them, checked against their
-    # .dsc: each Qt as the stamp of its build names it, and Qt's Russian texts
-    # as the root has them installed.
+    # what the programs link in go beside them, checked against their .dsc:
+    # each Qt as the stamp of its build names it (the portable program's is
+    # the 64-bit Windows one's source), and Qt's Russian texts as the root has
+    # them installed (the portable program takes them from it too). CMake,
+    # which builds the portable program and its Qt but is not part of them, is
+    # named with its source's sums and not carried.
     scripts/in-build-root.sh bash -ec '
         echo "Format: 1.0"
         echo "Source: orientation-test"
@@ -82,22 +92,44 @@ if [ "$mode" = --release ]; then
         echo "Build-Origin: $(. /etc/os-release && echo "$NAME $VERSION")"
         echo "Build-Architecture: $(dpkg --print-architecture)"
         echo "Qt-Sources:"
-        for arch in x64 x86; do
-            qt=$(scripts/windows-qt.sh $arch | tail -n 1)
+        for arch in x64 x86 linux; do
+            if [ $arch = linux ]; then qt=$4; else qt=$(scripts/windows-qt.sh $arch | tail -n 1); fi
             scripts/release-sources.sh dist $arch $(sed -n 2p "$qt/.complete")
         done
         echo "Qt-Translations-Sources:"
-        for translations in x64:qt6-translations-l10n x86:qttranslations5-l10n; do
+        for translations in x64:qt6-translations-l10n x86:qttranslations5-l10n linux:qt6-translations-l10n; do
             source=$(dpkg-query -W -f "\${source:Package} \${source:Version}" "${translations#*:}")
             scripts/release-sources.sh dist "${translations%%:*}" $source
         done
+        echo "Linux-Build-Tool-Sources-Not-Linked:"
+        read -r name version < <(sed -n 2p "$3/.complete")
+        echo " linux: $name $version"
+        checked=$(scripts/check-dsc.sh "$HOME/.cache/orientation-test/src-$name-$version/${name}_${version#*:}.dsc")
+        sed "s/^/  /" <<<"$checked"
         echo "Environment:"
         echo " LANG=\"$LANG\""
         echo " SOURCE_DATE_EPOCH=\"$SOURCE_DATE_EPOCH\""
         echo "Installed-Build-Depends:"
         dpkg-query -W -f "\${db:Status-Abbrev} \${binary:Package} (= \${Version})\n" |
-            sed -n "s/^ii  / /p" | LC_ALL=C sort | sed "\$!s/\$/,/"' _ "$version" "$commit" \
+            sed -n "s/^ii  / /p" | LC_ALL=C sort | sed "\$!s/\$/,/"' _ "$version" "$commit" "$linux_cmake" "$linux_qt" \
         >"dist/orientation-test-$version.buildinfo"
+    # The Debian 11 root of the portable program: its system, the Debian
+    # sources of the archives linked into the program from it (the xcb
+    # libraries of packaging/linux/static-libraries.txt, the C++ runtime and
+    # libgcc), every package in it.
+    scripts/in-build-root.sh --debian11 bash -ec '
+        echo "Linux-Build-Origin: $(. /etc/os-release && echo "$NAME $VERSION")"
+        echo "Linux-Static-Library-Sources:"
+        multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+        for archive in $(sed -n "/^[^#]/s|.*|/usr/lib/$multiarch/&.a|p" packaging/linux/static-libraries.txt) \
+                       $(g++ -print-file-name=libstdc++.a) $(gcc -print-file-name=libgcc.a) $(gcc -print-file-name=libgcc_eh.a); do
+            package=$(dpkg-query -S "$(realpath "$archive")" | sed "s/[:,].*//")
+            echo " ${archive##*/}: $(dpkg-query -W -f "\${source:Package} \${source:Version}" "$package")"
+        done
+        echo "Linux-Installed-Build-Depends:"
+        dpkg-query -W -f "\${db:Status-Abbrev} \${binary:Package} (= \${Version})\n" |
+            sed -n "s/^ii  / /p" | LC_ALL=C sort | sed "\$!s/\$/,/"' \
+        >>"dist/orientation-test-$version.buildinfo"
     scripts/release-notes.sh "$version" >"dist/orientation-test-$version-notes.md"
     (cd dist && LC_ALL=C ls | grep -vx SHA256SUMS | xargs sha256sum >SHA256SUMS)
     echo "Выпуск $version ($commit): dist/, контрольные суммы — dist/SHA256SUMS"

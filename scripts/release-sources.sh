@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Puts a Debian source package (the .dsc and the files it names) into DEST
-# beside the release: the Windows programs link Qt in, and its licence wants
-# the source it was built from published with them. Each file is checked
+# beside the release: the Windows and portable Linux programs link Qt in, and
+# its licence wants the source it was built from published with them. A
+# source already in DEST (the portable program's Qt is the 64-bit Windows
+# one's) is copied over itself, the same files. Each file is checked
 # against the .dsc (scripts/check-dsc.sh) before it is copied. Prints the
 # build-info's lines for it: " ARCH: NAME VERSION", then "  SHA-256 FILE" of
 # each file.

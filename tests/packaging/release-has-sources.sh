@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# A release holds the Debian sources of what its Windows programs link in, as
-# its build-info names them: in both its Qt-Sources and its
-# Qt-Translations-Sources, one source package for x64 and one for x86, its
-# .dsc first; each named file in the release with that SHA-256; each .dsc
-# passing scripts/check-dsc.sh, its files the very ones the build-info lists.
+# A release holds the Debian sources of what its programs link in, as its
+# build-info names them: in both its Qt-Sources and its
+# Qt-Translations-Sources, one source package for each of x64, x86 and the
+# portable Linux program (linux, the same source as x64), its .dsc first;
+# each named file in the release with that SHA-256; each .dsc passing
+# scripts/check-dsc.sh, its files the very ones the build-info lists.
 # Usage: release-has-sources.sh DIST
 set -euo pipefail
 dist=$1
@@ -24,7 +25,7 @@ entries=$(awk '
     section != "" && /^  [^ ]/ { print "file", $1, $2, $3 }' "$buildinfo")
 
 for section in Qt-Sources Qt-Translations-Sources; do
-    for arch in x64 x86; do
+    for arch in x64 x86 linux; do
         count=$(grep -c "^$section $arch " <<<"$entries" || true)
         [ "$count" -eq 1 ] || fail "$buildinfo: $count entries for $arch in $section instead of one"
     done
@@ -82,4 +83,4 @@ done <<<"$entries"
 [ -z "$entry" ] || check "$entry" "$listed"
 
 [ "$failures" -eq 0 ] || exit 1
-echo "$dist: the Debian sources of both Qts and of their Russian texts, each as its .dsc has it"
+echo "$dist: the Debian sources of the Qts and of their Russian texts, each as its .dsc has it"

@@ -129,9 +129,11 @@ mkdir "$dir/dist"
     echo "Qt-Sources:"
     release dist x64 qt6-base 6.4.2+dfsg-10
     release dist x86 qtbase-opensource-src 5.15.8+dfsg-11+deb12u3
+    release dist linux qt6-base 6.4.2+dfsg-10
     echo "Qt-Translations-Sources:"
     release dist x64 qt6-translations 6.4.2-1
     release dist x86 qttranslations-opensource-src 5.15.8-2
+    release dist linux qt6-translations 6.4.2-1
     echo "Environment:"
     echo " LANG=\"C.UTF-8\""
 } >"$dir/dist/orientation-test-1.0.0.buildinfo" 2>"$dir/err" || fail "release-sources: failed: $(cat "$dir/err")"
@@ -196,10 +198,13 @@ expected_partial=" x64: qt6-partial 1.0-1
     fail "release-sources: partial archive: not the .dsc alone in the release: $(ls "$dir/partial")"
 grep -q "ВНИМАНИЕ" "$dir/err" || fail "release-sources: partial archive: no warning that the release is not whole"
 [ ! -e "$cache/src-qt6-partial-1.0-1" ] || fail "release-sources: a partial download kept in the cache"
-# That release's build-info: its x64 translations are the partial package.
+# That release's build-info: its x64 and linux translations (one source) are
+# the partial package.
 awk -v lines="$partial_lines" '
     /^Qt-Translations-Sources:$/ { print; print lines; skip = 1; next }
     skip && /^ x86:/ { skip = 0 }
+    !skip && /^ linux: qt6-translations / { linux = lines; sub(/^ x64:/, " linux:", linux); print linux; skip = 1; next }
+    skip && /^[^ ]/ { skip = 0 }
     !skip' "$dir/dist/orientation-test-1.0.0.buildinfo" >"$dir/partial/orientation-test-1.0.0.buildinfo"
 
 # --- tests/packaging/release-has-sources.sh ---------------------------------
@@ -215,7 +220,11 @@ the orig tarball of a translation package missing#rm qttranslations-opensource-s
 a Debian tarball changed#printf X >>qt6-base_6.4.2+dfsg-10.debian.tar.xz
 a .dsc missing#rm qt6-translations_6.4.2-1.dsc
 the build-info without the translations#sed -i '/^Qt-Translations-Sources:/,/^Environment:/{/^Environment:/!d}' $buildinfo
-the build-info without x86's Qt#sed -i '/^ x86: qtbase-opensource-src/,/^[^ ]/{/^[^ ]/!d}' $buildinfo
+the build-info without x86's Qt#sed -i '/^ x86: qtbase-opensource-src/,/^ linux:/{/^ linux:/!d}' $buildinfo
+the build-info without the portable program's Qt#sed -i '/^ linux: qt6-base/,/^[^ ]/{/^[^ ]/!d}' $buildinfo
+the build-info without the portable program's translations#sed -i '/^ linux: qt6-translations/,/^[^ ]/{/^[^ ]/!d}' $buildinfo
+the portable program's Qt of another source than the release has#sed -i 's/^ linux: qt6-base 6.4.2+dfsg-10$/ linux: qt6-base 6.4.2+dfsg-11/' $buildinfo
+a file's sum changed in the portable program's entry alone#sed -i '/^ linux: qt6-base/,/^[^ ]/s/^  [0-9a-f]* qt6-base_6.4.2+dfsg.orig.tar.xz$/  $(sum "$good/$debian") qt6-base_6.4.2+dfsg.orig.tar.xz/' $buildinfo
 a file left out of the build-info#sed -i '/ qt6-base_6.4.2+dfsg.orig.tar.xz$/d' $buildinfo
 CASES
 
