@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in the normal
 # build, once in a build with AddressSanitizer and UndefinedBehaviorSanitizer,
+# once in the portable Linux program's build (its tests in roots without Qt),
 # twice cross-built for Windows under Wine (SKIP_WINDOWS=1 leaves that out):
 # 64-bit on Qt 6, 32-bit on Qt 5.15 for Windows 7 and later.
 #   ./test.sh --quick   only the normal build and its tests labelled quick (the
@@ -31,6 +32,25 @@ if [ -n "$quick" ]; then
     ctest --test-dir build --output-on-failure --parallel "$jobs" -L quick
     exit
 fi
+
+# The portable Linux program: CMake and Qt are built once into the cache in its
+# Debian 11 root (minutes), then the program and its tarball. Its tests run
+# beside all the others (most of their time is waiting); their report comes
+# last.
+scripts/linux-build.sh -DBUILD_TESTING=ON
+linux_log=build-linux/ctest-output.log
+ctest --test-dir build-linux --output-on-failure --parallel "$jobs" >"$linux_log" 2>&1 &
+linux_tests=$!
+linux_report() {
+    local status=0
+    wait "$linux_tests" || status=$?
+    linux_tests=
+    echo "--- build-linux (the portable Linux program) ---"
+    cat "$linux_log"
+    return "$status"
+}
+# Whatever fails first, they end before this does, and say how.
+trap '[ -z "$linux_tests" ] || linux_report >&2 || true' EXIT
 ctest --test-dir build --output-on-failure --parallel "$jobs"
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON
@@ -41,6 +61,7 @@ ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs"
 # its tests, the ZIP and the MSI, run under Wine (tests/windows).
 if [ "${SKIP_WINDOWS:-}" = 1 ]; then
     echo "SKIP_WINDOWS=1: the Windows build and its tests under Wine are left out." >&2
+    linux_report
 else
     # Their Wine: Debian 13's, in a root made once into the cache (a minute).
     wine_root=$(scripts/wine-root.sh | tail -n 1)
@@ -58,7 +79,9 @@ else
     wait "$x86_tests" || x86_status=$?
     echo "--- build-windows-x86 (32-bit, Qt 5.15, Windows 7) ---"
     cat "$x86_log"
-    if [ "$x64_status" != 0 ] || [ "$x86_status" != 0 ]; then
+    linux_status=0
+    linux_report || linux_status=$?
+    if [ "$x64_status" != 0 ] || [ "$x86_status" != 0 ] || [ "$linux_status" != 0 ]; then
         exit 1
     fi
 fi

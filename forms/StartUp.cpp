@@ -38,6 +38,14 @@ void NoDesktopHandler(QtMsgType type, const QMessageLogContext& context, const Q
 void ExitIfNoDesktop()
 {
     QtOwnHandler = qInstallMessageHandler(NoDesktopHandler);
+#if defined(QT_STATIC) && defined(Q_OS_LINUX)
+    // The portable program has only Qt's xcb platform in it: a desktop that
+    // asks Qt programs for another one (QT_QPA_PLATFORM=wayland) still gets
+    // the window, through XWayland, as Qt would choose by itself.
+    const QByteArray asked = qgetenv("QT_QPA_PLATFORM");
+    if (!asked.isEmpty() && !asked.contains("xcb"))
+        qputenv("QT_QPA_PLATFORM", asked + ";xcb");
+#endif
 }
 
 void DesktopReached()
