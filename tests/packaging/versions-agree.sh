@@ -53,9 +53,9 @@ meta_date=$(sed -n 's/.* date="\([^"]*\)".*/\1/p' <<<"$release")
     fail "$metainfo: $meta_version is dated «$meta_date», CHANGELOG.md says $release_date"
 
 # The packages' names in README.md: orientation-test-1.0.0-windows-x64.zip,
-# orientation-test_1.0.0_amd64.deb.
-names=$(grep -oE 'orientation-test(-[0-9][0-9.]*-windows|_[0-9][0-9.]*_amd64)[^ `]*' "$src/README.md" || true)
-[ -n "$names" ] || fail "README.md names no package file (orientation-test-VERSION-windows…, orientation-test_VERSION_amd64.deb)"
+# orientation-test-1.2.0-linux-x86_64.tar.xz, orientation-test_1.0.0_amd64.deb.
+names=$(grep -oE 'orientation-test(-[0-9][0-9.]*-(windows|linux)|_[0-9][0-9.]*_amd64)[^ `]*' "$src/README.md" || true)
+[ -n "$names" ] || fail "README.md names no package file (orientation-test-VERSION-windows…, -linux…, orientation-test_VERSION_amd64.deb)"
 while IFS= read -r name; do
     [ -n "$name" ] || continue
     v=$(sed -E 's/^orientation-test[-_]([0-9.]*[0-9])[-_].*/\1/' <<<"$name")
