@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # workflows.sh on copies of the workflows changed as a slip would change them:
-# each change to what the forge's cache keeps of Qt fails with its own
-# message; the copies as they are, and the plain actions/cache (which saves at
+# each change to what the forge's cache keeps of Qt (the Windows ones and the
+# portable Linux program's with its CMake) fails with its own message; the copies as they are, and the plain actions/cache (which saves at
 # the job's end) in place of restore and save, pass.
 # Usage: workflows-cases.sh SOURCE_DIR
 set -euo pipefail
@@ -66,12 +66,32 @@ change test.yml '0,/actions\/cache\/restore@v4/s//actions\/cache\/save@v4/'
 refused "one Qt not restored" "test.yml: Qt x64 is not restored from the forge's cache before the project's command"
 
 copy
+change test.yml '0,/path: ${{ steps.qt.outputs.linux-folders }}/s||path: ${{ steps.qt.outputs.x64-folders }}|'
+refused "the Linux Qt's key with a Windows Qt's folders" "(actions/cache/restore@v4): path «\${{ steps.qt.outputs.x64-folders }}», not the folders linux-qt.sh prints for linux"
+
+copy
+change release.yml 's|key: ${{ steps.qt.outputs.linux-key }}|key: qt-linux-6.4.2|'
+refused "the Linux Qt's key written out" "(actions/cache/restore@v4): key «qt-linux-6.4.2», not windows-qt.sh's or linux-qt.sh's"
+
+copy
+change test.yml 's|scripts/linux-qt.sh --prefix|scripts/linux-qt.sh|'
+refused "the Linux Qt's key read by building it" "test.yml: its step qt does not run scripts/linux-qt.sh --prefix"
+
+copy
+change release.yml '/steps.built.outputs.linux ==/,/linux-folders/d'
+refused "the Linux Qt not saved" "release.yml: Qt linux is not saved in the forge's cache after the project's command"
+
+copy
+change test.yml '/^      - id: linux$/,/linux-folders/d'
+refused "the Linux Qt not restored" "test.yml: Qt linux is not restored from the forge's cache before the project's command"
+
+copy
 change release.yml 's|XDG_CACHE_HOME: /root/.cache|XDG_CACHE_HOME: /github/home/.cache|'
 refused "the cache elsewhere in one" "release.yml's XDG_CACHE_HOME «/github/home/.cache» is not test.yml's «/root/.cache»"
 
 copy
 change test.yml 's|actions/cache/restore@v4|actions/cache@v4|'
-change test.yml '/steps.built.outputs.x.. ==/,/-folders/d'
+change test.yml '/steps.built.outputs.[a-z0-9]* ==/,/-folders/d'
 passes "plain actions/cache steps"
 
 if [ "$failures" -gt 0 ]; then

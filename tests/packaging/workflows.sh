@@ -4,7 +4,8 @@
 # tells people to run, line for line, both ways: release.yml's commands are
 # the README's "./package.sh --release" lines, test.yml's its "./test.sh"
 # lines. A command changed in one and not in the other fails. And what they
-# keep in the forge's cache is Qt for Windows where windows-qt.sh has it.
+# keep in the forge's cache is Qt for Windows where windows-qt.sh has it, and
+# the portable Linux program's Qt and CMake where linux-qt.sh has them.
 # Usage: workflows.sh SOURCE_DIR
 set -euo pipefail
 src=$1
@@ -39,9 +40,10 @@ same release.yml "./package.sh --release"
 same test.yml "./test.sh"
 
 # cached WORKFLOW: each of its actions/cache steps has the key and the folders
-# that «scripts/windows-qt.sh --prefix» gives, one Qt's (the outputs ARCH-key
-# and ARCH-folders of the step qt, which runs it), after that step; each Qt
-# is restored before the project's command and saved after it (or by a
+# that «scripts/windows-qt.sh --prefix» gives for one Qt (x64, x86) or
+# «scripts/linux-qt.sh --prefix» for the Linux one (linux): the outputs
+# ARCH-key and ARCH-folders of the step qt, which runs both; after that step.
+# Each is restored before the project's command and saved after it (or by a
 # plain actions/cache before it, which saves at the end).
 cached() {
     local workflow=$1 problem
@@ -64,6 +66,7 @@ cached() {
             if (line ~ /^path: /) path[n] = substr(line, 7)
             if (line ~ /^run: \.\//) command[n] = 1
             if (index(line, "scripts/windows-qt.sh --prefix")) prints[n] = 1
+            if (index(line, "scripts/linux-qt.sh --prefix")) prints_linux[n] = 1
         }
         END {
             for (s = 1; s <= n; s++) {
@@ -71,23 +74,28 @@ cached() {
                 if (command[s] && !run) run = s
             }
             if (!qt) print "no step with id qt (scripts/windows-qt.sh --prefix) for the forge'"'"'s cache"
-            else if (!prints[qt]) print "its step qt does not run scripts/windows-qt.sh --prefix"
+            else {
+                if (!prints[qt]) print "its step qt does not run scripts/windows-qt.sh --prefix"
+                if (!prints_linux[qt]) print "its step qt does not run scripts/linux-qt.sh --prefix"
+            }
             for (s = 1; s <= n; s++) {
                 if (uses[s] !~ /^actions\/cache(\/restore|\/save)?@/) continue
                 arch = ""
                 if (key[s] == "${{ steps.qt.outputs.x64-key }}") arch = "x64"
                 if (key[s] == "${{ steps.qt.outputs.x86-key }}") arch = "x86"
-                if (arch == "") { print step_name(s) ": key «" key[s] "», not windows-qt.sh'"'"'s (steps.qt.outputs.x64-key or x86-key)"; continue }
+                if (key[s] == "${{ steps.qt.outputs.linux-key }}") arch = "linux"
+                if (arch == "") { print step_name(s) ": key «" key[s] "», not windows-qt.sh'"'"'s or linux-qt.sh'"'"'s (steps.qt.outputs.x64-key, x86-key or linux-key)"; continue }
+                script = arch == "linux" ? "linux-qt.sh" : "windows-qt.sh"
                 if (path[s] != "${{ steps.qt.outputs." arch "-folders }}")
-                    print step_name(s) ": path «" path[s] "», not the folders windows-qt.sh prints for " arch " (steps.qt.outputs." arch "-folders)"
+                    print step_name(s) ": path «" path[s] "», not the folders " script " prints for " arch " (steps.qt.outputs." arch "-folders)"
                 if (s < qt) print step_name(s) ": before the step qt that gives its key"
                 plain = uses[s] !~ /\/(restore|save)@/
                 if ((plain || uses[s] ~ /\/restore@/) && run && s < run) restored[arch] = 1
                 if ((plain && run && s < run) || (uses[s] ~ /\/save@/ && s > run)) saved[arch] = 1
             }
             if (!run) print "no step runs the project'"'"'s command («run: ./…»)"
-            split("x64 x86", archs, " ")
-            for (a = 1; a <= 2; a++) {
+            split("x64 x86 linux", archs, " ")
+            for (a = 1; a <= 3; a++) {
                 if (!restored[archs[a]]) print "Qt " archs[a] " is not restored from the forge'"'"'s cache before the project'"'"'s command"
                 if (!saved[archs[a]]) print "Qt " archs[a] " is not saved in the forge'"'"'s cache after the project'"'"'s command"
             }
@@ -105,4 +113,4 @@ fi
 if [ "$failures" -gt 0 ]; then
     exit 1
 fi
-echo "release.yml and test.yml pass actionlint, run the README's commands and keep windows-qt.sh's Qts"
+echo "release.yml and test.yml pass actionlint, run the README's commands and keep windows-qt.sh's Qts and linux-qt.sh's"
