@@ -9,8 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace
-{
+namespace {
 QtMessageHandler QtOwnHandler = nullptr;
 
 void NoDesktopHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
@@ -23,7 +22,8 @@ void NoDesktopHandler(QtMsgType type, const QMessageLogContext& context, const Q
     const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
     std::fputs("Программе негде открыть окно: ", stderr);
     if (display.isEmpty() && wayland.isEmpty())
-        std::fputs("не найден графический рабочий стол (не задан дисплей: переменная DISPLAY пуста).\n", stderr);
+        std::fputs("не найден графический рабочий стол (не задан дисплей: переменная DISPLAY пуста).\n",
+                   stderr);
     else
         std::fprintf(stderr, "графический рабочий стол (дисплей «%s») не принимает программу.\n",
                      (display.isEmpty() ? wayland : display).constData());
