@@ -21,7 +21,7 @@ tree_state() {
         done
 }
 tree_unchanged() {
-    local status=$? changed
+    local status=${1:-$?} changed
     changed=$(diff <(echo "$tree_before") <(tree_state) | sed -n 's/^[<>] \([^\t]*\)\t.*/  \1/p' | sort -u) || true
     if [ -n "$changed" ]; then
         printf 'test.sh: the run added, changed or removed outside build*/ and dist/:\n%s\n' "$changed" >&2
@@ -74,8 +74,17 @@ linux_report() {
     cat "$linux_log"
     return "$status"
 }
-# Whatever fails first, they end before this does, and say how.
-trap '[ -z "$linux_tests" ] || linux_report >&2 || true' EXIT
+# Whatever fails first, they end before this does, and say how; then the
+# tree's check.
+linux_then_tree() {
+    local status=$?
+    [ -z "$linux_tests" ] || linux_report >&2 || true
+    if [ -n "${tree_before+set}" ]; then
+        tree_unchanged "$status"
+    fi
+    exit "$status"
+}
+trap linux_then_tree EXIT
 ctest --test-dir build --output-on-failure --parallel "$jobs"
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON
