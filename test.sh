@@ -8,6 +8,31 @@
 #                       core, the window suites offscreen, the format), no root
 set -euo pipefail
 cd "$(dirname "$0")"
+# A run leaves the tree as it found it: whatever it adds, changes or removes
+# outside the build folders and dist/ (both ignored) fails it, listed, after
+# a failure too (which keeps its status). tree_state: each path git does not
+# have as committed, with a hash of what it holds.
+tree_state() {
+    git --no-optional-locks status -z --porcelain --untracked-files=all --ignored -- \
+        ':(exclude,glob)build*/**' ':(exclude,glob)dist/**' |
+        while IFS= read -r -d '' entry; do
+            case $entry in R* | C*) IFS= read -r -d '' _ ;; esac
+            printf '%s\t%s\n' "${entry:3}" "$({ sha1sum <"${entry:3}"; } 2>/dev/null || echo none)"
+        done
+}
+tree_unchanged() {
+    local status=${1:-$?} changed
+    changed=$(diff <(echo "$tree_before") <(tree_state) | sed -n 's/^[<>] \([^\t]*\)\t.*/  \1/p' | sort -u) || true
+    if [ -n "$changed" ]; then
+        printf 'test.sh: the run added, changed or removed outside build*/ and dist/:\n%s\n' "$changed" >&2
+        [ "$status" != 0 ] || status=1
+    fi
+    exit "$status"
+}
+if command -v git >/dev/null && [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$(pwd -P)" ]; then
+    tree_before=$(tree_state)
+    trap tree_unchanged EXIT
+fi
 jobs=$(nproc 2>/dev/null || echo 2)
 quick=
 case $# in
@@ -49,8 +74,17 @@ linux_report() {
     cat "$linux_log"
     return "$status"
 }
-# Whatever fails first, they end before this does, and say how.
-trap '[ -z "$linux_tests" ] || linux_report >&2 || true' EXIT
+# Whatever fails first, they end before this does, and say how; then the
+# tree's check.
+linux_then_tree() {
+    local status=$?
+    [ -z "$linux_tests" ] || linux_report >&2 || true
+    if [ -n "${tree_before+set}" ]; then
+        tree_unchanged "$status"
+    fi
+    exit "$status"
+}
+trap linux_then_tree EXIT
 ctest --test-dir build --output-on-failure --parallel "$jobs"
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON
