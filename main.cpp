@@ -10,7 +10,9 @@
 int main(int argc, char* argv[])
 {
     PrepareScaling();
+    ExitIfNoDesktop();
     QApplication Application(argc, argv);
+    DesktopReached();
     QApplication::setFont(FormFont());
     LoadQtTranslation();
 

@@ -4,6 +4,46 @@
 
 #include <QCoreApplication>
 #include <QTranslator>
+#include <QtGlobal>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+QtMessageHandler QtOwnHandler = nullptr;
+
+void NoDesktopHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type != QtFatalMsg) {
+        QtOwnHandler(type, context, message);
+        return;
+    }
+    const QByteArray display = qgetenv("DISPLAY");
+    const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+    std::fputs("Программе негде открыть окно: ", stderr);
+    if (display.isEmpty() && wayland.isEmpty())
+        std::fputs("не найден графический рабочий стол (не задан дисплей: переменная DISPLAY пуста).\n", stderr);
+    else
+        std::fprintf(stderr, "графический рабочий стол (дисплей «%s») не принимает программу.\n",
+                     (display.isEmpty() ? wayland : display).constData());
+    std::fputs("Запустите её на рабочем столе: из его меню, файлового менеджера или терминала.\n", stderr);
+    std::fprintf(stderr, "(Qt: %s)\n", qUtf8Printable(message.section(u'\n', 0, 0)));
+    // Not abort(): nothing is wrong with the program, and a core dump would
+    // say so.
+    std::_Exit(1);
+}
+} // namespace
+
+void ExitIfNoDesktop()
+{
+    QtOwnHandler = qInstallMessageHandler(NoDesktopHandler);
+}
+
+void DesktopReached()
+{
+    qInstallMessageHandler(QtOwnHandler);
+}
 
 void LoadQtTranslation()
 {

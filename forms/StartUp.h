@@ -2,7 +2,16 @@
 
 // Before the first window, for the program and its window tests alike.
 
+// While the application object is made, and only then: if Qt cannot start its
+// platform (no display, or a display that refuses the program), the program
+// says so in Russian and ends with code 1, where Qt would abort (and leave a
+// core dump) with an English message. Called before the application object;
+// DesktopReached() once it is made.
+void ExitIfNoDesktop();
+void DesktopReached();
+
 // Qt's own texts (context menus, key names) in Russian like the program's:
 // the translation built into the program where it brings its own Qt
-// (Windows), else the one of the system's Qt (Linux).
+// (Windows, the portable Linux program), else the one of the system's Qt (the
+// Debian package).
 void LoadQtTranslation();

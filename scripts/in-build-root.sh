@@ -9,17 +9,21 @@
 # commit unless given) and the job count if given (CMAKE_BUILD_PARALLEL_LEVEL),
 # RELEASE_SOURCES_MAY_BE_MISSING too.
 # Whatever the command starts ends with it.
-# Usage: scripts/in-build-root.sh [--ro DIR]... CMD...
-#   --ro DIR  also DIR, read-only, at its own path
+# Usage: scripts/in-build-root.sh [--debian11] [--ro DIR]... CMD...
+#   --debian11  in the Debian 11 root of the portable Linux program
+#               (scripts/linux-root.sh) instead
+#   --ro DIR    also DIR, read-only, at its own path
 set -euo pipefail
 clone=$(cd "$(dirname "$0")/.." && pwd)
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/orientation-test
+make_root=build-root.sh
+[ "${1:-}" != --debian11 ] || { make_root=linux-root.sh; shift; }
 extra=()
 while [ "${1:-}" = --ro ]; do
     extra+=(--ro-bind "$2" "$2")
     shift 2
 done
-root=$("$clone/scripts/build-root.sh" | tail -n 1)
+root=$("$clone/scripts/$make_root" | tail -n 1)
 command -v bwrap >/dev/null || { echo "in-build-root: нет программы bwrap (scripts/setup.sh --windows)" >&2; exit 1; }
 # In use: scripts/debian-root.sh does not remove it as stale meanwhile.
 exec 7<"$root/.complete"
