@@ -5,7 +5,8 @@
 # unpacks it into a folder named in Cyrillic with spaces and runs the test's
 # script on its program from another folder. PORTABLE_SCREENSHOTS=DIR keeps
 # the tests' pictures in DIR/CASE.
-# Usage (as root): case.sh PACKAGE CASE
+# Usage (as root): case.sh PACKAGE NAME CASE
+#   NAME          the folder the tarball holds (the build's LINUX_PACKAGE_NAME)
 #   whole-test-debian11, -debian12, -debian13
 #                 a whole test by keys under strace: the scores, exit code 0,
 #                 no file written (tests/desktop/no-files-no-network.sh)
@@ -17,14 +18,13 @@
 #   keyboard      the Russian layout: digits, keypad digits, Alt+Ф, Ctrl+С
 #   fonts         the system's fonts found and drawn with
 #   scale         150 % (Xft.dpi) and QT_SCALE_FACTOR=2: every window scaled, on the screen
-#   folder        what the archive holds, what the program links to; the
-#                 README's menu entry made as a plain user, valid, and it starts the program
+#   folder        what the tarball holds (folder.sh); the README's menu entry
+#                 made as a plain user, valid, and it starts the program (menu-entry.sh)
 set -euo pipefail
-package=$(realpath "$1") case=$2
+package=$(realpath "$1") name=$2 case=$3
 here=$(dirname "$(realpath "$0")")
 source "$here/roots.sh"
 [ "$(id -u)" -eq 0 ] || { echo "this test needs root: it mounts a Debian root's overlay" >&2; exit 1; }
-name=$(basename "$package" .tar.xz)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 tests=/root/orientation-test/tests
@@ -54,10 +54,12 @@ case $case in
     orca-debian12 | orca-debian13)
         # Without the bridge Qt says nothing to a screen reader, and Orca
         # would read only the window's title.
+        tar -xJf "$package" -C "$scratch" "$name/orientation-test"
         for symbol in QSpiAccessibleBridge org.a11y.atspi.Accessible; do
-            tar -xJOf "$package" "$name/orientation-test" | grep -q -a -F "$symbol" ||
+            grep -q -a -F "$symbol" "$scratch/$name/orientation-test" ||
                 { echo "the program has no AT-SPI bridge: no '$symbol' in it" >&2; exit 1; }
         done
+        rm -r "${scratch:?}/$name"
         # Orca's turn, shared with the host's Orca tests (tests/desktop/orca-speaks.sh).
         lock=/tmp/orientation-test-orca-0.lock
         touch "$lock"
@@ -69,7 +71,7 @@ case $case in
     fonts) in_root debian13 "$tests/portable/fonts.sh" ;;
     scale) in_root debian12 "$tests/portable/scale.sh" ;;
     folder)
-        bash "$here/folder.sh" "$package"
+        bash "$here/folder.sh" "$package" "$name"
         in_root debian13 "$tests/portable/menu-entry.sh" ;;
     *) echo "unknown case: $case" >&2; exit 2 ;;
 esac

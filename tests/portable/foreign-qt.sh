@@ -9,12 +9,10 @@
 set -euo pipefail
 program=$(realpath "$1")
 work=$(mktemp -d)
-source "$(dirname "$0")/../desktop/session.sh"
-source "$(dirname "$0")/../desktop/openbox.sh"
 source "$(dirname "$0")/screens.sh"
 
 plugins=/usr/lib/x86_64-linux-gnu/qt6/plugins
-for plugin in platforms/libqxcb.so platformthemes/libqgtk3.so styles/libadwaita.so; do
+for plugin in platforms/libqxcb.so platformthemes/libqgtk3.so styles/adwaita.so; do
     [ -f "$plugins/$plugin" ] || fail "the root has no $plugins/$plugin: the test would offer the program nothing"
 done
 
@@ -53,12 +51,13 @@ shown() {
         results) check_copied_scores ;;
     esac
 }
-start_session env QT_PLUGIN_PATH="$plugins" QT_QPA_PLATFORMTHEME=gtk3 QT_STYLE_OVERRIDE=adwaita QT_DEBUG_PLUGINS=1 \
+start_session env QT_PLUGIN_PATH="$plugins" QT_QPA_PLATFORMTHEME=gtk3 QT_STYLE_OVERRIDE=Adwaita QT_DEBUG_PLUGINS=1 \
     "$program"
 take_whole_test
 wait_program
 grep -q 'since plugins are disabled in static builds' "$work/session.log" ||
     fail "QT_DEBUG_PLUGINS=1 did not say that plugins are ignored; the program's output:"$'\n'"$(cat "$work/session.log")"
-loaded=$(grep -E 'looking at|loaded library|Got keys from plugin' "$work/session.log" || true)
+# Not counted: libXcursor, which Qt loads from the system by design.
+loaded=$(grep -E 'looking at|Got keys from plugin|/plugins/' "$work/session.log" || true)
 [ -z "$loaded" ] || fail "the program looked at plugins:"$'\n'"$loaded"
 echo "a whole test with Debian's Qt offered: its plugins ignored, the scores right, exit code 0"

@@ -8,16 +8,21 @@
 set -euo pipefail
 program=$(realpath "$1")
 work=$(mktemp -d)
-source "$(dirname "$0")/../desktop/session.sh"
 source "$(dirname "$0")/screens.sh"
 
 start_display
 start_window_manager
 setxkbmap -layout ru,us
 setxkbmap -query | grep -q '^layout: *ru,us$' || fail "the Russian layout is not set: $(setxkbmap -query)"
-# A keypad digit is a digit with NumLock on; xdotool presses no Shift for it then.
+# A keypad digit is a digit with NumLock on.
 key Num_Lock
 xset q | grep -q 'Num Lock: *on' || fail "NumLock did not come on"
+# The keypad's keys by their keycodes, as a hand presses them: asked for KP_1,
+# Debian 11's xdotool adds a Shift (the keypad's second level), which with
+# NumLock on gives KP_End.
+keypad() { xmodmap -pke | awk -v sym="$1" '{ for (i = 4; i <= NF; i++) if ($i == sym) { print $2; exit } }'; }
+kp1=$(keypad KP_1) kp2=$(keypad KP_2)
+[ -n "$kp1" ] && [ -n "$kp2" ] || fail "no keypad keys in the keymap"
 
 start_session "$program"
 wait_window "$main_window"
@@ -26,7 +31,7 @@ key Return
 wait_focused '^Инструкция$'
 close_by_enter '^Инструкция$'
 for _ in $(seq 15); do key 1 2; done
-for _ in $(seq 15); do key KP_1 KP_2; done
+for _ in $(seq 15); do key "$kp1" "$kp2"; done
 wait_focused '^Результаты теста$'
 # The key C/С, as Ctrl+С is pressed with the Russian layout.
 check_copied_scores ctrl+Cyrillic_es

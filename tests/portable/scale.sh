@@ -8,8 +8,6 @@
 set -euo pipefail
 program=$(realpath "$1")
 work=$(mktemp -d)
-source "$(dirname "$0")/../desktop/session.sh"
-source "$(dirname "$0")/../desktop/openbox.sh"
 source "$(dirname "$0")/screens.sh"
 
 start_display

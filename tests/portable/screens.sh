@@ -1,5 +1,8 @@
-# Sourced after tests/desktop/session.sh by the portable program's tests run
-# in a root: failing, pictures of the screen, the program's process.
+# Sourced by the portable program's tests run in a root, once they have set
+# $work: the desktop tests' display, session and steps (tests/desktop/session.sh,
+# openbox.sh), and failing, pictures of the screen, the program's process.
+source "$(dirname "${BASH_SOURCE[0]}")/../desktop/session.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../desktop/openbox.sh"
 
 fail() { echo "$1" >&2; exit 1; }
 
