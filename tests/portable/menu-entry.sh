@@ -14,7 +14,8 @@ sed -e "s|^Exec=.*|Exec=\"$PWD/orientation-test\"|" -e "s|^Icon=.*|Icon=$PWD/ru.
 
 if [ "${1:-}" != --as-user ]; then
     while IFS= read -r line; do
-        awk -v line="$line" '{ sub(/^[ \t]+/, "") } $0 == line { found = 1 } END { exit !found }' "$here/../../README.md" ||
+        # Through the environment: awk -v would take the backslashes as escapes.
+        line=$line awk '{ sub(/^[ \t]+/, "") } $0 == ENVIRON["line"] { found = 1 } END { exit !found }' "$here/../../README.md" ||
             fail "README.md does not show the command: $line"
     done <<<"$commands"
     useradd --create-home --shell /bin/bash user
@@ -49,5 +50,8 @@ pid=$(window_pid "$main_window")
     fail "the window is not of the folder's program but of $(readlink "/proc/$pid/exe")"
 wait_focused "$main_window"
 leave_by_menu
-timeout 20 tail --pid="$pid" -f /dev/null || fail "the program did not end after Файл > Выход"
+# Its parent, gio, has gone: it ends as a zombie nobody reaps here.
+ended() { [ ! -e "/proc/$pid" ] || grep -q '^State:.*zombie' "/proc/$pid/status" 2>/dev/null; }
+for _ in $(seq 200); do ended && break; sleep 0.1; done
+ended || fail "the program did not end after Файл > Выход"
 echo "gio launch of the menu entry started $folder/orientation-test as $(id -un); Файл > Выход ended it"
