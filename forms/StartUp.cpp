@@ -9,8 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace
-{
+namespace {
 QtMessageHandler QtOwnHandler = nullptr;
 
 void NoDesktopHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
@@ -23,7 +22,8 @@ void NoDesktopHandler(QtMsgType type, const QMessageLogContext& context, const Q
     const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
     std::fputs("Программе негде открыть окно: ", stderr);
     if (display.isEmpty() && wayland.isEmpty())
-        std::fputs("не найден графический рабочий стол (не задан дисплей: переменная DISPLAY пуста).\n", stderr);
+        std::fputs("не найден графический рабочий стол (не задан дисплей: переменная DISPLAY пуста).\n",
+                   stderr);
     else
         std::fprintf(stderr, "графический рабочий стол (дисплей «%s») не принимает программу.\n",
                      (display.isEmpty() ? wayland : display).constData());
@@ -38,6 +38,14 @@ void NoDesktopHandler(QtMsgType type, const QMessageLogContext& context, const Q
 void ExitIfNoDesktop()
 {
     QtOwnHandler = qInstallMessageHandler(NoDesktopHandler);
+#if defined(QT_STATIC) && defined(Q_OS_LINUX)
+    // The portable program has only Qt's xcb platform in it: a desktop that
+    // asks Qt programs for another one (QT_QPA_PLATFORM=wayland) still gets
+    // the window, through XWayland, as Qt would choose by itself.
+    const QByteArray asked = qgetenv("QT_QPA_PLATFORM");
+    if (!asked.isEmpty() && !asked.contains("xcb"))
+        qputenv("QT_QPA_PLATFORM", asked + ";xcb");
+#endif
 }
 
 void DesktopReached()

@@ -6,7 +6,8 @@
 // platform (no display, or a display that refuses the program), the program
 // says so in Russian and ends with code 1, where Qt would abort (and leave a
 // core dump) with an English message. Called before the application object;
-// DesktopReached() once it is made.
+// DesktopReached() once it is made. The portable Linux program also falls
+// back on the one platform it has where the desktop asks for another.
 void ExitIfNoDesktop();
 void DesktopReached();
 

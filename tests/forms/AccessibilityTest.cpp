@@ -14,19 +14,6 @@ class AccessibilityTest : public TFormsTestCase {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        PrepareApplication();
-    }
-    void init()
-    {
-        OpenWindows();
-    }
-    void cleanup()
-    {
-        CloseWindows();
-    }
-
     void screenReaderHearsTheItemItsOptionsAndTheScores()
     {
         auto name = [](QObject* o) {

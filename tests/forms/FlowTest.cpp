@@ -28,19 +28,6 @@ class FlowTest : public TFormsTestCase {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        PrepareApplication();
-    }
-    void init()
-    {
-        OpenWindows();
-    }
-    void cleanup()
-    {
-        CloseWindows();
-    }
-
     void wholeTestWithTheMouse()
     {
         QSignalSpy instructionClosed(f->instr, &QDialog::finished);

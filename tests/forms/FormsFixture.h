@@ -264,10 +264,13 @@ inline QAccessibleInterface* AccessibleChild(QAccessibleInterface* parent, const
     return nullptr;
 }
 
-// A window test: fresh windows for each test function, no Qt warning by its
-// end, and the steps that many tests take. A test class calls OpenWindows()
-// from its init() and CloseWindows() from its cleanup().
+// A window test: the application as the program sets it up, fresh windows
+// for each test function, no Qt warning by its end, and the steps that many
+// tests take. Qt Test finds the slots initTestCase(), init() and cleanup() by
+// name through the suite's meta-object, which has its bases' slots too.
 class TFormsTestCase : public QObject {
+    Q_OBJECT
+
 public:
     // QTEST_MAIN calls it before it makes the application.
     static void initMain()
@@ -279,20 +282,25 @@ protected:
     std::unique_ptr<TFormsFixture> f;
     QStringList shownScores;
 
-    void OpenWindows()
+protected slots:
+    void initTestCase()
+    {
+        PrepareApplication();
+    }
+    void init()
     {
         QtWarnings().clear();
         shownScores.clear();
         f = std::make_unique<TFormsFixture>();
         QVERIFY(QTest::qWaitForWindowExposed(f->main.get()));
     }
-
-    void CloseWindows()
+    void cleanup()
     {
         f.reset();
         QVERIFY2(QtWarnings().isEmpty(), qPrintable(QtWarnings().join('\n')));
     }
 
+protected:
     QPushButton* Option(int k) const
     {
         QPushButton* buttons[] = {f->ui().Button1, f->ui().Button2, f->ui().Button3};

@@ -65,19 +65,6 @@ class InputGuardsTest : public TFormsTestCase {
     }
 
 private slots:
-    void initTestCase()
-    {
-        PrepareApplication();
-    }
-    void init()
-    {
-        OpenWindows();
-    }
-    void cleanup()
-    {
-        CloseWindows();
-    }
-
     void coveredScreenTakesNoInput()
     {
         // Start screen: digits answer nothing and Tab never reaches a covered control.

@@ -29,19 +29,6 @@ class LayoutTest : public TFormsTestCase {
     }
 
 private slots:
-    void initTestCase()
-    {
-        PrepareApplication();
-    }
-    void init()
-    {
-        OpenWindows();
-    }
-    void cleanup()
-    {
-        CloseWindows();
-    }
-
     void startsOnTheStartScreen()
     {
         const Ui::TForm1& ui = f->ui();

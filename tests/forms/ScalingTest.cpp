@@ -12,19 +12,6 @@ class ScalingTest : public TFormsTestCase {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        PrepareApplication();
-    }
-    void init()
-    {
-        OpenWindows();
-    }
-    void cleanup()
-    {
-        CloseWindows();
-    }
-
     // Run by CTest at several QT_SCALE_FACTOR values, and under Wine at
     // several system DPIs (SYSTEM_DPI, as Windows' display scaling sets it):
     // the layout is in device-independent pixels and everything scales

@@ -41,5 +41,6 @@ fi
 refused needs-libstdc++ "needs libstdc++" g++ "$work/stream.cpp"
 refused has-an-rpath "RPATH" gcc "$work/plain.c" -Wl,-rpath,/opt/qt/lib -Wl,--disable-new-dtags
 refused has-a-runpath "RUNPATH" gcc "$work/plain.c" -Wl,-rpath,'$ORIGIN/lib' -Wl,--enable-new-dtags
-refused needs-a-library-not-listed "libutil.so.1, which is not in" gcc "$work/plain.c" -Wl,--no-as-needed -lutil
+# The normal build's Qt, as a program linked to the system's Qt would need it.
+refused needs-a-library-not-listed "libQt6Core.so.6, which is not in" gcc "$work/plain.c" -Wl,--no-as-needed -lQt6Core
 exit $status

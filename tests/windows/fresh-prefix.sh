@@ -43,6 +43,14 @@ msi_places() {
     [ "$platform" = x64 ] && view=/reg:64 program_files="Program Files"
     program_dir="$WINEPREFIX/drive_c/$program_files/orientation-test"
 }
-product_code() { msiinfo export "$1" Property | tr -d '\r' | sed -n 's/^ProductCode\t//p'; }
+# msi_property MSI NAME: the value of a property of the MSI. msiinfo export
+# puts a table's binary cells (the Icon table's files) in the current folder:
+# it runs in the test's scratch folder, never in the clone.
+msi_property() {
+    local msi
+    msi=$(realpath "$1")
+    (cd "$work" && msiinfo export "$msi" Property) | tr -d '\r' | sed -n "s/^$2\t//p"
+}
+product_code() { msi_property "$1" ProductCode; }
 reg_query() { wine reg query "$@" "$view" >/dev/null 2>&1; }
 msiexec() { wine msiexec "$@" || fail "msiexec $* failed with $?"; }

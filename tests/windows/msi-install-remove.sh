@@ -47,7 +47,7 @@ wait_program
 # it replaces the installed one.
 newer=$work/newer.msi
 cp "$msi" "$newer"
-upgrade_code=$(msiinfo export "$msi" Property | tr -d '\r' | sed -n 's/^UpgradeCode\t//p')
+upgrade_code=$(msi_property "$msi" UpgradeCode)
 msibuild "$newer" \
     -q "UPDATE Property SET Value = '99.0.0' WHERE Property = 'ProductVersion'" \
     -q "UPDATE Property SET Value = '{00000000-0000-4000-8000-000000000099}' WHERE Property = 'ProductCode'" \
