@@ -2,7 +2,8 @@
 # Runs the program through a whole test on a real X display, under strace, and
 # fails if it opens any file for writing, creates, removes or renames any file
 # or directory, opens a network socket, or connects to a local socket other
-# than the display's and the session bus's.
+# than the display's and the session bus's. The result dialog's Ctrl+C copies
+# the scores the answers give.
 # Usage: no-files-no-network.sh PROGRAM
 set -euo pipefail
 program=$(realpath "$1")
@@ -12,6 +13,8 @@ source "$(dirname "$0")/session.sh"
 
 start_display
 start_window_manager
+# The scores too: a program that writes nothing still has to count.
+shown() { [ "$1" != results ] || check_copied_scores; }
 log=$work/strace.log
 start_session strace -f -qq -o "$log" \
     -e trace=open,openat,openat2,creat,mkdir,mkdirat,rename,renameat,renameat2,unlink,unlinkat,link,linkat,symlink,symlinkat,truncate,socket,connect,bind \

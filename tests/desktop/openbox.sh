@@ -35,15 +35,17 @@ frame_of() {
 }
 
 # Waits until the framed window with this title is centred in the work area,
-# to the pixel that halving an odd size leaves.
+# to the pixel that halving an odd size leaves, or to SLACK (in twice the
+# offset, as halving leaves 1).
+# Usage: wait_centred TITLE [SLACK]
 wait_centred() {
-    local ax ay aw ah frame=
+    local ax ay aw ah frame= slack=${2:-1}
     read -r ax ay aw ah _ <<<"$(xprop -root _NET_WORKAREA | sed -n 's/.*= //p' | tr -d ,)"
     for _ in $(seq 400); do
         if frame=$(frame_of "$1"); then
             read -r x y w h <<<"$frame"
             local dx=$((2 * x + w - 2 * ax - aw)) dy=$((2 * y + h - 2 * ay - ah))
-            if [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ]; then
+            if [ "${dx#-}" -le "$slack" ] && [ "${dy#-}" -le "$slack" ]; then
                 echo "'$1': frame ${w}x${h}+${x}+${y}, centred in ${aw}x${ah}+${ax}+${ay}"
                 return 0
             fi

@@ -126,6 +126,26 @@ answer_every_item() {
     wait_focused '^Результаты теста$'
 }
 
+# The scores answer_every_item's answers give, as the result dialog's Ctrl+C
+# copies them.
+whole_test_scores='Шкала направленности на себя (НС): 8
+Шкала направленности на взаимодействие (ВД): 10
+Шкала направленности на дело (НД): 3'
+# With the result dialog open: Ctrl+C ($1, by default ctrl+c: another
+# layout's key for C may be given) puts those scores on the clipboard.
+check_copied_scores() {
+    command -v xclip >/dev/null || { echo "missing tool: xclip (run scripts/setup.sh --tests)" >&2; exit 1; }
+    local copied=
+    key "${1:-ctrl+c}"
+    for _ in $(seq 100); do
+        copied=$(xclip -o -selection clipboard 2>/dev/null) && [ "$copied" = "$whole_test_scores" ] && return 0
+        sleep 0.05
+    done
+    echo "Ctrl+C in the result dialog did not copy the scores of the answers 1, 2; the clipboard holds:" >&2
+    echo "${copied:-(nothing)}" >&2
+    exit 1
+}
+
 take_whole_test() {
     wait_window "$main_window"
     wait_focused "$main_window"
