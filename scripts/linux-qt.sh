@@ -87,7 +87,7 @@ for feature in "${features_off[@]}"; do
 done
 off+=(printsupport opengl egl raster_fp jpeg androiddeployqt zstd icu glib testlib
      xcb_sm xcb_glx_plugin xcb_egl_plugin xcb_native_painting linuxfb vnc eglfs vkkhrdisplay directfb
-     libinput evdev tslib mtdev libudev gtk3 openssl)
+     libinput evdev tslib mtdev libudev gtk3)
 qt_options=(
     -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DFEATURE_optimize_size=ON
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
