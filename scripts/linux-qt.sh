@@ -44,7 +44,7 @@ if [ -z "${IN_BUILD_ROOT:-}" ]; then
     print_only=
     [ "${1:-}" != --prefix ] || print_only=1
     # The Windows build's Qt source; CMake's newest in Debian 12.
-    qt_src=$("$root/scripts/windows-qt.sh" --prefix x64 | head -n 1)
+    qt_src=$("$root/scripts/windows-qt.sh" --prefix x64 | sed -n 1p)
     qt_src=${qt_src##*/}
     cmake_version=$("$root/scripts/in-build-root.sh" apt-cache showsrc cmake |
         sed -n 's/^Version: //p' | sort -V | tail -n 1)
