@@ -60,12 +60,12 @@ fi
 
 # The portable Linux program: CMake and Qt are built once into the cache in its
 # Debian 11 root (minutes), then the program and its tarball. Its tests run
-# beside all the others (most of their time is waiting); their report comes
-# last.
+# once the normal build's are done (both have screen readers and roots of
+# their own: together they would starve each other on a small machine),
+# beside the sanitizer build and the Windows ones; their report comes last.
 scripts/linux-build.sh -DBUILD_TESTING=ON
 linux_log=build-linux/ctest-output.log
-ctest --test-dir build-linux --output-on-failure --parallel "$jobs" >"$linux_log" 2>&1 &
-linux_tests=$!
+linux_tests=
 linux_report() {
     local status=0
     wait "$linux_tests" || status=$?
@@ -86,6 +86,8 @@ linux_then_tree() {
 }
 trap linux_then_tree EXIT
 ctest --test-dir build --output-on-failure --parallel "$jobs"
+ctest --test-dir build-linux --output-on-failure --parallel "$jobs" >"$linux_log" 2>&1 &
+linux_tests=$!
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON
 cmake --build build-sanitize --parallel "$jobs"
