@@ -193,10 +193,14 @@ hold() { send -P "$1" -s 1600 -p "$1"; }
 region_sum() { grim -g "$1" -t ppm - | md5sum | cut -d' ' -f1; }
 
 # Opens the menu «Файл» or «Тест», waits until it is drawn below the menu
-# bar, then sends the keys, all by one keyboard. Natively by Alt and the
-# menu's letter (Alt+Ф, Alt+Т). Through XWayland Alt and a letter opened no
-# menu (each wtype brings its own keymap, which XWayland takes up as its key
-# comes): there a tap of Alt arms the bar and the arrows open the menu.
+# bar, then sends the keys. Natively by Alt and the menu's letter (Alt+Ф,
+# Alt+Т), the keys after it by the same keyboard: the menu closes as the
+# keyboard that opened it goes. Through XWayland a tap of Alt arms the bar and
+# the arrows open the menu: X clients read Alt as the modifier its keymap maps
+# to Mod1, and wtype's keymaps map no key to a modifier, so Alt+letter is a
+# plain letter there. The menu stays as its wtype ends; each key comes in its
+# own, and after an Esc the next waits until the menu is gone: a key that
+# comes while the menu closes is lost with it.
 in_menu() {
     local menu=$1 pid x y w h below before opening
     shift
@@ -209,19 +213,33 @@ in_menu() {
     read -r x y w h <<<"$(window_of "$main_window")"
     below="$((x + 4)),$((y + 24)) 60x14"
     before=$(region_sum "$below")
-    mkfifo "$work/menu"
-    wtype "${opening[@]}" - "$@" <"$work/menu" &
-    pid=$!
-    exec 5>"$work/menu"
+    if [ "$mode" = native ]; then
+        mkfifo "$work/menu"
+        wtype "${opening[@]}" - "$@" <"$work/menu" &
+        pid=$!
+        exec 5>"$work/menu"
+    else
+        send "${opening[@]}"
+    fi
     local open=
     for _ in $(seq 200); do
         [ "$(region_sum "$below")" != "$before" ] && { open=1; break; }
         sleep 0.05
     done
-    exec 5>&-
-    wait "$pid" || true
-    rm -f "$work/menu"
+    if [ "$mode" = native ]; then
+        exec 5>&-
+        wait "$pid" || true
+        rm -f "$work/menu"
+    fi
     [ -n "$open" ] || fail "${opening[*]} opened no menu «$menu»"
+    [ "$mode" = native ] && return 0
+    while [ $# -ge 2 ]; do
+        send "$1" "$2"
+        if [ "$2" = Escape ]; then
+            for _ in $(seq 200); do [ "$(region_sum "$below")" = "$before" ] && break; sleep 0.05; done
+        fi
+        shift 2
+    done
 }
 
 # The program's end with exit code 0 after what $1 says.
