@@ -44,7 +44,7 @@ if [ -z "${IN_BUILD_ROOT:-}" ]; then
     print_only=
     [ "${1:-}" != --prefix ] || print_only=1
     # The Windows build's Qt source; CMake's newest in Debian 12.
-    qt_src=$("$root/scripts/windows-qt.sh" --prefix x64 | head -n 1)
+    qt_src=$("$root/scripts/windows-qt.sh" --prefix x64 | sed -n 1p)
     qt_src=${qt_src##*/}
     cmake_version=$("$root/scripts/in-build-root.sh" apt-cache showsrc cmake |
         sed -n 's/^Version: //p' | sort -V | tail -n 1)
@@ -87,7 +87,7 @@ for feature in "${features_off[@]}"; do
 done
 off+=(printsupport opengl egl raster_fp jpeg androiddeployqt zstd icu glib testlib
      xcb_sm xcb_glx_plugin xcb_egl_plugin xcb_native_painting linuxfb vnc eglfs vkkhrdisplay directfb
-     libinput evdev tslib mtdev libudev gtk3 openssl)
+     libinput evdev tslib mtdev libudev gtk3)
 qt_options=(
     -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DFEATURE_optimize_size=ON
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF

@@ -28,7 +28,7 @@ main_window_with "$work/fonts.png" FONTCONFIG_FILE=/etc/fonts/fonts.conf
 keep_picture "$work/fonts.png" start.png
 [ -n "$fonts" ] || fail "the program maps no font file of /usr/share/fonts"
 for font in $fonts; do
-    fc-query --format '%{lang}\n' "$font" | tr '|' '\n' | grep -qx ru ||
+    fc-query --format '%{lang}\n' "$font" | tr '|' '\n' | grep -x ru >/dev/null ||
         fail "the program draws with $font, which has no Russian letters"
     echo "the program draws with $font, which covers Russian"
 done

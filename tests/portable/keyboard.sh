@@ -13,14 +13,16 @@ source "$(dirname "$0")/screens.sh"
 start_display
 start_window_manager
 setxkbmap -layout ru,us
-setxkbmap -query | grep -q '^layout: *ru,us$' || fail "the Russian layout is not set: $(setxkbmap -query)"
+grep -q '^layout: *ru,us$' <<<"$(setxkbmap -query)" || fail "the Russian layout is not set: $(setxkbmap -query)"
 # A keypad digit is a digit with NumLock on.
 key Num_Lock
-xset q | grep -q 'Num Lock: *on' || fail "NumLock did not come on"
+grep -q 'Num Lock: *on' <<<"$(xset q)" || fail "NumLock did not come on"
 # The keypad's keys by their keycodes, as a hand presses them: asked for KP_1,
 # Debian 11's xdotool adds a Shift (the keypad's second level), which with
 # NumLock on gives KP_End.
-keypad() { xmodmap -pke | awk -v sym="$1" '{ for (i = 4; i <= NF; i++) if ($i == sym) { print $2; exit } }'; }
+# awk reads the whole keymap: one that stopped at the key would leave xmodmap
+# writing into a closed pipe (SIGPIPE, the test's end under pipefail).
+keypad() { xmodmap -pke | awk -v sym="$1" '!found { for (i = 4; i <= NF; i++) if ($i == sym) { found = $2 } } END { print found }'; }
 kp1=$(keypad KP_1) kp2=$(keypad KP_2)
 [ -n "$kp1" ] && [ -n "$kp2" ] || fail "no keypad keys in the keymap"
 

@@ -10,7 +10,7 @@ fail() { echo "$1" >&2; exit 1; }
 # has stopped changing: two pictures in a row the same.
 settled_picture() {
     local id=root previous=$work/previous.png
-    [ "$1" = root ] || id=$(xdotool search --onlyvisible --name "$1" | head -n 1)
+    [ "$1" = root ] || id=$(xdotool search --onlyvisible --name "$1" | sed -n 1p)
     [ -n "$id" ] || fail "no window '$1' to take a picture of"
     import -window "$id" "$previous"
     for _ in $(seq 100); do
@@ -27,7 +27,7 @@ keep_picture() { [ -z "${PORTABLE_SCREENSHOTS:-}" ] || cp "$1" "$PORTABLE_SCREEN
 # The process that shows the window with this title (Qt sets _NET_WM_PID).
 window_pid() {
     local pid
-    pid=$(xdotool search --onlyvisible --name "$1" getwindowpid 2>/dev/null | head -n 1)
+    pid=$(xdotool search --onlyvisible --name "$1" getwindowpid 2>/dev/null | sed -n 1p)
     [ -n "$pid" ] || fail "no process for the window '$1'"
     echo "$pid"
 }

@@ -7,7 +7,7 @@ set -euo pipefail
 root=$1 name=$2 script=$3
 # Only the foreign-Qt root holds a Qt: what the program needs of Qt is in it.
 if [ "$root" != debian12-qt ]; then
-    qt=$(find / -xdev \( -name 'libQt5*' -o -name 'libQt6*' \) -print | head -n 5)
+    qt=$(find / -xdev \( -name 'libQt5*' -o -name 'libQt6*' \) -print | sed -n 1,5p)
     [ -z "$qt" ] || { echo "the root $root holds a Qt, which the program must do without:" >&2; echo "$qt" >&2; exit 1; }
 fi
 desktop="/root/Рабочий стол/тест 1"
