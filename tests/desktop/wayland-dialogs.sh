@@ -15,13 +15,11 @@ mode=$2
 work=$(mktemp -d)
 source "$(dirname "$0")/wayland.sh"
 if [ "$mode" = xwayland ]; then
-    for tool in xprop xdotool setxkbmap; do
-        command -v "$tool" >/dev/null || fail "missing tool: $tool (run scripts/setup.sh --tests)"
-    done
+    command -v xprop >/dev/null || fail "missing tool: xprop (run scripts/setup.sh --tests)"
 fi
 
 start_compositor
-[ "$mode" = native ] && start_keyboard
+if [ "$mode" = native ]; then start_keyboard; else start_x_keyboard; fi
 
 # "x y width height" of the output, in logical pixels.
 output_rect() {
@@ -159,22 +157,6 @@ check_window() {
     fail "scale $scale, $what: $problem"
 }
 
-# Keys: natively through the compositor (wtype); through XWayland by XTEST
-# (xdotool) on a whole US keymap loaded once. wtype brings a keymap of its
-# own with each run there, and on a busy machine a key was now and then lost
-# (item 30's least prompt left, the instruction left open): the keys are
-# keys_on_wayland_xwayland's matter, the places and sizes this test's.
-press() {
-    if [ "$mode" = native ]; then
-        key "$@"
-    else
-        DISPLAY=$xwayland_display xdotool key "$@"
-    fi
-}
-if [ "$mode" = xwayland ]; then
-    DISPLAY=$xwayland_display setxkbmap us 2>/dev/null
-fi
-
 for scale in 1 1.5 2; do
     swaymsg output HEADLESS-1 scale "$scale" >/dev/null
     for _ in $(seq 100); do
@@ -190,16 +172,16 @@ for scale in 1 1.5 2; do
     wait_focused "$main_window"
     read -r _ _ _ _ _ _ _ _ main_xid <<<"$(placement "$main_window")"
     check_window "$main_window" "the main window"
-    press Return
+    key Return
     wait_focused "$instruction"
     check_window "$instruction" "«Инструкция»"
-    press Return
+    key Return
     wait_gone "$instruction"
     wait_focused "$main_window"
-    for _ in $(seq 30); do press 1 2; done
+    for _ in $(seq 30); do key 1 2; done
     wait_focused "$results"
     check_window "$results" "«Результаты теста»"
-    press Return
+    key Return
     wait_gone "$results"
     wait_focused "$main_window"
     # Alt+F4 is the compositor's: through XWayland it is asked for by swaymsg.

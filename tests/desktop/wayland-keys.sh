@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # Under a Wayland compositor (sway), the program as a native Wayland client or
 # as an X11 one through XWayland, by keys sent through the compositor as a
-# person types: Esc leaves the instruction open, a held Enter on the start
-# screen opens it and a held Enter in it shows item 1; a held digit answers only
-# its own prompt (Qt repeats a held key in the program here, not the X server);
-# the menus «Файл» and «Тест» open (natively by Alt+Ф and Alt+Т, through
-# XWayland by a tap of Alt and the arrows: wayland.sh's in_menu says why);
-# Ctrl+C in the results puts the scores on the Wayland clipboard, 8, 10, 3 for
-# the keys 1 2 on every item; a digit typed while a menu is open answers nothing;
-# natively, the administrator item starts the next test by itself after the
-# results;
-# Alt+F4 ends the program with exit code 0.
+# person types (natively by wtype, through XWayland by XTEST: wayland.sh says
+# why): Esc leaves the instruction open, a held Enter on the start screen opens
+# it and a held Enter in it shows item 1; a held digit answers only its own
+# prompt (natively Qt repeats a held key in the program, through XWayland the X
+# server does); the menus «Файл» and «Тест» open (natively by Alt+Ф and Alt+Т,
+# through XWayland by a tap of Alt and the arrows: wayland.sh's in_menu says
+# why); Ctrl+C in the results puts the scores on the Wayland clipboard, 8, 10, 3
+# for the keys 1 2 on every item; a digit typed while a menu is open answers
+# nothing; the administrator item starts the next test by itself after the
+# results; Alt+F4, the compositor's, ends the program with exit code 0.
 # Usage: wayland-keys.sh PROGRAM native|xwayland
 set -euo pipefail
 program=$(realpath "$1")
@@ -19,7 +19,7 @@ work=$(mktemp -d)
 source "$(dirname "$0")/wayland.sh"
 
 start_compositor
-[ "$mode" = native ] && start_keyboard
+if [ "$mode" = native ]; then start_keyboard; else start_x_keyboard; fi
 start_program "$mode" "$program"
 
 scores=$'Шкала направленности на себя (НС): 8\nШкала направленности на взаимодействие (ВД): 10\nШкала направленности на дело (НД): 3'
@@ -75,34 +75,25 @@ wait_focused "$main_window"
 
 in_menu Файл -k Escape -k Escape
 echo "the menu «Файл» opened"
-# Through XWayland each wtype brings its own keymap, and on a busy machine a
-# key of the 60 more was now and then lost: the administrator mode natively.
-if [ "$mode" = native ]; then
-    # Тест > Режим администратора: the third item; then «Тест» starts item 1 at once.
-    in_menu Тест -k Down -k Down -k Return
-    key Return
-    answer_items 0 30
-    wait_focused "$results"
-    copied_scores
-    key Return
-    wait_gone "$results"
-    # The next test by itself: item 1 takes the keys at once, no instruction.
-    answer_items 0 30
-    wait_focused "$results"
-    copied_scores
-    key Return
-    wait_gone "$results"
-    wait_focused "$main_window"
-    echo "administrator mode: the next test started after the results"
-else
-    echo "not checked through XWayland: the administrator mode"
-    key Return
-    wait_focused "$instruction"
-    key Return
-    wait_gone "$instruction"
-    wait_focused "$main_window"
-fi
+# Тест > Режим администратора: the third item; then «Тест» starts item 1 at once.
+in_menu Тест -k Down -k Down -k Return
+key Return
+answer_items 0 30
+wait_focused "$results"
+copied_scores
+key Return
+wait_gone "$results"
+# The next test by itself: item 1 takes the keys at once, no instruction.
+answer_items 0 30
+wait_focused "$results"
+copied_scores
+key Return
+wait_gone "$results"
+wait_focused "$main_window"
+echo "administrator mode: the next test started after the results"
 key 1
+# X clients' keys do not reach the compositor's bindings: a wtype keyboard.
+[ "$mode" = xwayland ] && start_keyboard
 chord alt F4
 wait_program "Alt+F4 in the middle of a test"
 echo "Alt+F4: the program ended, exit code 0"
