@@ -251,9 +251,15 @@ in_menu() {
     done
 }
 
-# The program's end with exit code 0 after what $1 says.
+# The program's end with exit code 0 after what $1 says. It ends in well under
+# a second, on two busy CPUs too; one that has not in 20 s hangs, and its
+# threads' stacks say where.
 wait_program() {
     if ! timeout 20 tail --pid="$program_pid" -f /dev/null; then
+        if command -v gdb >/dev/null; then
+            echo "the program's threads:" >&2
+            timeout 60 gdb -p "$program_pid" -batch -ex "thread apply all bt" 2>&1 | grep '^Thread\|^#' >&2 || true
+        fi
         fail "the program did not end after $1"
     fi
     local status=0
