@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Under a Wayland compositor (sway), the program as a native Wayland client or
 # as an X11 one through XWayland, by keys sent through the compositor as a
-# person types: Esc leaves the instruction open, a held Enter on the start
-# screen opens it and a held Enter in it shows item 1; a held digit answers only
-# its own prompt (Qt repeats a held key in the program here, not the X server);
-# natively, Alt+Ф and Alt+Т open their menus;
-# Ctrl+C in the results puts the scores on the Wayland clipboard, 8, 10, 3 for
-# the keys 1 2 on every item; a digit typed while a menu is open answers nothing;
-# natively, the administrator item starts the next test by itself after the
-# results;
-# Alt+F4 ends the program with exit code 0.
+# person types (natively by wtype, through XWayland by XTEST: wayland.sh says
+# why): Esc leaves the instruction open, a held Enter on the start screen opens
+# it and a held Enter in it shows item 1; a held digit answers only its own
+# prompt (natively Qt repeats a held key in the program, through XWayland the X
+# server does); the menus «Файл» and «Тест» open (natively by Alt+Ф and Alt+Т,
+# through XWayland by a tap of Alt and the arrows: wayland.sh's in_menu says
+# why); Ctrl+C in the results puts the scores on the Wayland clipboard, 8, 10, 3
+# for the keys 1 2 on every item; a digit typed while a menu is open answers
+# nothing; the administrator item starts the next test by itself after the
+# results; Alt+F4, the compositor's, ends the program with exit code 0.
 # Usage: wayland-keys.sh PROGRAM native|xwayland
 set -euo pipefail
 program=$(realpath "$1")
@@ -18,7 +19,7 @@ work=$(mktemp -d)
 source "$(dirname "$0")/wayland.sh"
 
 start_compositor
-[ "$mode" = native ] && start_keyboard
+if [ "$mode" = native ]; then start_keyboard; else start_x_keyboard; fi
 start_program "$mode" "$program"
 
 scores=$'Шкала направленности на себя (НС): 8\nШкала направленности на взаимодействие (ВД): 10\nШкала направленности на дело (НД): 3'
@@ -55,20 +56,15 @@ wait_gone "$instruction"
 wait_focused "$main_window"
 echo "held Enter: the instruction opened, Esc left it open, a held Enter in it showed item 1"
 
-# Through XWayland the keys after a menu opened by this rig's keyboards went
-# nowhere (the menu bar kept them): the menus are checked natively only.
-menus() { [ "$mode" = native ]; }
 # Item 1's prompt as it is; a digit in the open menu must leave it so.
-if menus; then
-    read -r x y w h <<<"$(window_of "$main_window")"
-    screen="$x,$y ${w}x$h"
-    before=$(region_sum "$screen")
-    in_menu Тест -k 1 -k Escape -k Escape
-    for _ in $(seq 100); do [ "$(region_sum "$screen")" = "$before" ] && break; sleep 0.05; done
-    [ "$(region_sum "$screen")" = "$before" ] ||
-        fail "after the menu «Тест», 1, Esc, Esc the main window is not as before: the digit acted in the menu"
-    echo "Alt+Т opened the menu «Тест»; 1 typed in it answered nothing"
-fi
+read -r x y w h <<<"$(window_of "$main_window")"
+screen="$x,$y ${w}x$h"
+before=$(region_sum "$screen")
+in_menu Тест -k 1 -k Escape -k Escape
+for _ in $(seq 100); do [ "$(region_sum "$screen")" = "$before" ] && break; sleep 0.05; done
+[ "$(region_sum "$screen")" = "$before" ] ||
+    fail "after the menu «Тест», 1, Esc, Esc the main window is not as before: the digit acted in the menu"
+echo "the menu «Тест» opened; 1 typed in it answered nothing"
 answer_items 4 30
 wait_focused "$results"
 copied_scores
@@ -77,34 +73,27 @@ key Return
 wait_gone "$results"
 wait_focused "$main_window"
 
-if menus; then
-    # Тест > Режим администратора: the third item; then «Тест» starts item 1 at once.
-    in_menu Файл -k Escape -k Escape
-    echo "Alt+Ф opened the menu «Файл»"
-    in_menu Тест -k Down -k Down -k Return
-    key Return
-    answer_items 0 30
-    wait_focused "$results"
-    copied_scores
-    key Return
-    wait_gone "$results"
-    # The next test by itself: item 1 takes the keys at once, no instruction.
-    answer_items 0 30
-    wait_focused "$results"
-    copied_scores
-    key Return
-    wait_gone "$results"
-    wait_focused "$main_window"
-    echo "administrator mode: the next test started after the results"
-else
-    echo "not checked through XWayland: the menus and the administrator mode"
-    key Return
-    wait_focused "$instruction"
-    key Return
-    wait_gone "$instruction"
-    wait_focused "$main_window"
-fi
+in_menu Файл -k Escape -k Escape
+echo "the menu «Файл» opened"
+# Тест > Режим администратора: the third item; then «Тест» starts item 1 at once.
+in_menu Тест -k Down -k Down -k Return
+key Return
+answer_items 0 30
+wait_focused "$results"
+copied_scores
+key Return
+wait_gone "$results"
+# The next test by itself: item 1 takes the keys at once, no instruction.
+answer_items 0 30
+wait_focused "$results"
+copied_scores
+key Return
+wait_gone "$results"
+wait_focused "$main_window"
+echo "administrator mode: the next test started after the results"
 key 1
+# X clients' keys do not reach the compositor's bindings: a wtype keyboard.
+[ "$mode" = xwayland ] && start_keyboard
 chord alt F4
 wait_program "Alt+F4 in the middle of a test"
 echo "Alt+F4: the program ended, exit code 0"

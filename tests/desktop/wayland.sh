@@ -134,6 +134,10 @@ wait_focused() {
 }
 
 keyboards() { swaymsg -t get_seats | grep -c '"type": "keyboard"' || true; }
+# Keys go natively through the compositor by wtype (start_keyboard), through
+# XWayland by XTEST into its display (start_x_keyboard); key, chord and hold
+# send them either way.
+keys_by=
 # A seat without a keyboard gives the program none: a key sent by a keyboard
 # that has just come is lost while the program takes it up, and the menu it
 # opened closes as that keyboard goes. One virtual keyboard stays for the
@@ -144,89 +148,118 @@ start_keyboard() {
     keyboard_pid=$!
     exec 6>"$work/keyboard"
     for _ in $(seq 200); do
-        [ "$(keyboards)" -gt 0 ] && return 0
+        [ "$(keyboards)" -gt 0 ] && { keys_by=wtype; return 0; }
         sleep 0.05
     done
     fail "the compositor did not list wtype's keyboard"
 }
-# Sends wtype's commands (-k KEY, -M MOD, -m MOD, -P KEY, -p KEY). Through
-# XWayland a key of another keyboard than the one before was read with that
-# one's keymap: there each keyboard comes and goes alone, and its keys wait
-# (its standard input held open) until the seat lists it.
-send() {
-    if [ -n "$keyboard_pid" ]; then
-        wtype "$@" || fail "wtype $* failed"
-        return
-    fi
-    local pid
-    for _ in $(seq 200); do [ "$(keyboards)" -eq 0 ] && break; sleep 0.02; done
-    [ -p "$work/keys" ] || mkfifo "$work/keys"
-    wtype - "$@" <"$work/keys" &
-    pid=$!
-    exec 4>"$work/keys"
-    for _ in $(seq 200); do
-        [ "$(keyboards)" -gt 0 ] && break
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.02
+# Through XWayland each wtype uploads a keymap of its own, and on two busy
+# CPUs XWayland now and then read a key with the keymap before: keys were
+# lost. xdotool on a US keymap, loaded once, has one keymap for the whole test.
+start_x_keyboard() {
+    for tool in xdotool setxkbmap; do
+        command -v "$tool" >/dev/null || fail "missing tool: $tool (run scripts/setup.sh --tests)"
     done
-    exec 4>&-
-    wait "$pid" || fail "wtype $* failed"
+    # It warns that XWayland's keymap follows the compositor's: here no seat
+    # keyboard comes to replace it.
+    DISPLAY=$xwayland_display setxkbmap us >"$work/setxkbmap.log" 2>&1 ||
+        { cat "$work/setxkbmap.log" >&2; fail "setxkbmap us on XWayland's display failed"; }
+    keys_by=xtest
 }
+# wtype's commands (-k KEY, -M MOD, -m MOD, -P KEY, -p KEY, -s MS).
+send() { wtype "$@" || fail "wtype $* failed"; }
+xtest() { DISPLAY=$xwayland_display xdotool "$@" || fail "xdotool $* failed"; }
 # Keys by name, each pressed and released: key Return 1 2.
 key() {
     local args=() k
-    for k in "$@"; do args+=(-k "$k"); done
-    send "${args[@]}"
+    case $keys_by in
+        wtype) for k in "$@"; do args+=(-k "$k"); done; send "${args[@]}" ;;
+        xtest) xtest key "$@" ;;
+        *) fail "no keyboard started" ;;
+    esac
 }
-# A chord: chord ctrl c. Alt+F4 is the compositor's own.
+# A chord: chord ctrl c. Alt+F4 is the compositor's: it takes it from a
+# keyboard of its own seat only (wtype).
 chord() {
     local mod=$1
     shift
     local args=(-M "$mod") k
-    for k in "$@"; do args+=(-k "$k"); done
-    send "${args[@]}" -m "$mod"
+    case $keys_by in
+        wtype) for k in "$@"; do args+=(-k "$k"); done; send "${args[@]}" -m "$mod" ;;
+        xtest) args=(); for k in "$@"; do args+=("$mod+$k"); done; xtest key "${args[@]}" ;;
+        *) fail "no keyboard started" ;;
+    esac
 }
-# A key held as a person holds it, long enough for Qt to repeat it.
-hold() { send -P "$1" -s 1600 -p "$1"; }
+# A key held as a person holds it, long enough for it to repeat.
+hold() {
+    case $keys_by in
+        wtype) send -P "$1" -s 1600 -p "$1" ;;
+        xtest) xtest keydown "$1"; sleep 1.6; xtest keyup "$1" ;;
+        *) fail "no keyboard started" ;;
+    esac
+}
 
 # Checksum of what the compositor shows in a region ("x,y WxH", logical pixels).
 region_sum() { grim -g "$1" -t ppm - | md5sum | cut -d' ' -f1; }
 
 # Opens the menu «Файл» or «Тест», waits until it is drawn below the menu
-# bar, then sends the keys, all by one keyboard. Natively by Alt and the
-# menu's letter (Alt+Ф, Alt+Т). Through XWayland Alt and a letter opened no
-# menu (each wtype brings its own keymap, which XWayland takes up as its key
-# comes): there a tap of Alt arms the bar and the arrows open the menu.
+# bar, then sends the keys (-k KEY ...). Natively by Alt and the menu's letter
+# (Alt+Ф, Alt+Т), the keys after it by the same wtype: the menu closes as the
+# keyboard that opened it goes. Through XWayland a tap of Alt arms the bar and
+# the arrows open the menu: the US keymap has no Cyrillic letter, and a keycode
+# xdotool borrows for one races Qt's reading of the keymap. There each key
+# comes in its own, and after an Esc the next waits until the menu is gone: a
+# key that comes while the menu closes is lost with it.
 in_menu() {
     local menu=$1 pid x y w h below before opening
     shift
     case "$menu,$mode" in
         Файл,native) opening=(-P Alt_L -M alt -k Cyrillic_ef -m alt -p Alt_L) ;;
         Тест,native) opening=(-P Alt_L -M alt -k Cyrillic_te -m alt -p Alt_L) ;;
-        Файл,xwayland) opening=(-k Alt_L -k Down) ;;
-        Тест,xwayland) opening=(-k Alt_L -k Right -k Down) ;;
+        Файл,xwayland) opening=(Alt_L Down) ;;
+        Тест,xwayland) opening=(Alt_L Right Down) ;;
     esac
     read -r x y w h <<<"$(window_of "$main_window")"
     below="$((x + 4)),$((y + 24)) 60x14"
     before=$(region_sum "$below")
-    mkfifo "$work/menu"
-    wtype "${opening[@]}" - "$@" <"$work/menu" &
-    pid=$!
-    exec 5>"$work/menu"
+    if [ "$mode" = native ]; then
+        mkfifo "$work/menu"
+        wtype "${opening[@]}" - "$@" <"$work/menu" &
+        pid=$!
+        exec 5>"$work/menu"
+    else
+        key "${opening[@]}"
+    fi
     local open=
     for _ in $(seq 200); do
         [ "$(region_sum "$below")" != "$before" ] && { open=1; break; }
         sleep 0.05
     done
-    exec 5>&-
-    wait "$pid" || true
-    rm -f "$work/menu"
+    if [ "$mode" = native ]; then
+        exec 5>&-
+        wait "$pid" || true
+        rm -f "$work/menu"
+    fi
     [ -n "$open" ] || fail "${opening[*]} opened no menu «$menu»"
+    [ "$mode" = native ] && return 0
+    while [ $# -ge 2 ]; do
+        key "$2"
+        if [ "$2" = Escape ]; then
+            for _ in $(seq 200); do [ "$(region_sum "$below")" = "$before" ] && break; sleep 0.05; done
+        fi
+        shift 2
+    done
 }
 
-# The program's end with exit code 0 after what $1 says.
+# The program's end with exit code 0 after what $1 says. It ends in well under
+# a second, on two busy CPUs too; one that has not in 20 s hangs, and its
+# threads' stacks say where.
 wait_program() {
     if ! timeout 20 tail --pid="$program_pid" -f /dev/null; then
+        if command -v gdb >/dev/null; then
+            echo "the program's threads:" >&2
+            timeout 60 gdb -p "$program_pid" -batch -ex "thread apply all bt" 2>&1 | grep '^Thread\|^#' >&2 || true
+        fi
         fail "the program did not end after $1"
     fi
     local status=0
