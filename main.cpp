@@ -25,5 +25,5 @@ int main(int argc, char* argv[])
 
     CentreOnScreen(MainForm);
     MainForm.show();
-    return QApplication::exec();
+    return EndedWith(QApplication::exec());
 }

@@ -3,6 +3,7 @@
 #include "QtCompat.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTranslator>
 #include <QtGlobal>
 
@@ -51,6 +52,15 @@ void ExitIfNoDesktop()
 void DesktopReached()
 {
     qInstallMessageHandler(QtOwnHandler);
+}
+
+int EndedWith(int code)
+{
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
+    return code;
 }
 
 void LoadQtTranslation()

@@ -11,6 +11,13 @@
 void ExitIfNoDesktop();
 void DesktopReached();
 
+// The program's exit code once its event loop has ended. Under Qt's Wayland
+// platform the program ends there, without taking Qt apart: Qt 6.4.2's
+// Wayland plugin now and then deadlocks as it shuts down (its two event
+// threads waiting on each other), and the program, its window gone, would
+// stay running. The program keeps nothing that its end would have to save.
+int EndedWith(int code);
+
 // Qt's own texts (context menus, key names) in Russian like the program's:
 // the translation built into the program where it brings its own Qt
 // (Windows, the portable Linux program), else the one of the system's Qt (the
