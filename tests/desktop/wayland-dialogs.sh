@@ -48,23 +48,25 @@ walk(json.load(sys.stdin))' "$1"
 # What the program asked of the compositor for the toplevel with this title,
 # natively: "min_w min_h max_w max_h parent's title", from its WAYLAND_DEBUG
 # log (an id is used again once its window is gone: the last one counts).
+# libwayland writes an object as xdg_toplevel@12 up to 1.22, xdg_toplevel#12
+# from 1.23 (Debian 13).
 asked_natively() {
     python3 - "$1" "$work/program.log" <<'EOF'
 import re, sys
 want, log = sys.argv[1], sys.argv[2]
 top = {}
 for line in open(log, encoding="utf-8", errors="replace"):
-    m = re.search(r"-> xdg_surface@\d+\.get_toplevel\(new id xdg_toplevel@(\d+)\)", line)
+    m = re.search(r"-> xdg_surface[@#]\d+\.get_toplevel\(new id xdg_toplevel[@#](\d+)\)", line)
     if m:
         top[m[1]] = {"min": "0 0", "max": "0 0", "parent": None, "title": ""}
         continue
-    m = re.search(r"-> xdg_toplevel@(\d+)\.(set_min_size|set_max_size|set_parent|set_title)\((.*)\)$", line.rstrip())
+    m = re.search(r"-> xdg_toplevel[@#](\d+)\.(set_min_size|set_max_size|set_parent|set_title)\((.*)\)$", line.rstrip())
     if m and m[1] in top:
         t, arg = top[m[1]], m[3]
         if m[2] == "set_title":
             t["title"] = arg.strip('"')
         elif m[2] == "set_parent":
-            p = re.search(r"xdg_toplevel@(\d+)", arg)
+            p = re.search(r"xdg_toplevel[@#](\d+)", arg)
             t["parent"] = p[1] if p else None
         else:
             t[m[2][4:7]] = arg.replace(",", "")
@@ -122,6 +124,8 @@ check_window() {
         fi
         if [ -z "$w" ]; then
             problem="not shown"
+        elif [ -z "$min_w" ]; then
+            problem="nothing read of what it asked for; the first of the program's log: $(head -c 600 "$work/program.log")"
         elif [ "$min_w $min_h" != "$w $h" ]; then
             problem="${w}x$h, its minimum size ${min_w}x$min_h"
         elif [ "$title" != "$main_window" ] && [ "$max_w $max_h" != "$w $h" ]; then
