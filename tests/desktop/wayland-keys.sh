@@ -5,9 +5,9 @@
 # why): Esc leaves the instruction open, a held Enter on the start screen opens
 # it and a held Enter in it shows item 1; a held digit answers only its own
 # prompt (natively Qt repeats a held key in the program, through XWayland the X
-# server does); the menus «Файл» and «Тест» open (natively by Alt+Ф and Alt+Т,
-# through XWayland by a tap of Alt and the arrows: wayland.sh's in_menu says
-# why); Ctrl+C in the results puts the scores on the Wayland clipboard, 8, 10, 3
+# server does); the menus «Файл» and «Тест» open by Alt+Ф and Alt+Т (through
+# XWayland on the layouts ru,us, as a Russian desktop has them); Ctrl+C in the
+# results puts the scores on the Wayland clipboard, 8, 10, 3
 # for the keys 1 2 on every item; a digit typed while a menu is open answers
 # nothing; the administrator item starts the next test by itself after the
 # results; Alt+F4, the compositor's, ends the program with exit code 0.
@@ -25,7 +25,8 @@ start_program "$mode" "$program"
 scores=$'Шкала направленности на себя (НС): 8\nШкала направленности на взаимодействие (ВД): 10\nШкала направленности на дело (НД): 3'
 # Ctrl+C in the result dialog, read back from the compositor's clipboard.
 copied_scores() {
-    chord ctrl c
+    # Through XWayland the Russian layout is active: the key C/С.
+    if [ "$mode" = xwayland ]; then chord ctrl Cyrillic_es; else chord ctrl c; fi
     local got=
     for _ in $(seq 100); do
         got=$(wl-paste --no-newline 2>/dev/null) || true

@@ -155,15 +155,17 @@ start_keyboard() {
 }
 # Through XWayland each wtype uploads a keymap of its own, and on two busy
 # CPUs XWayland now and then read a key with the keymap before: keys were
-# lost. xdotool on a US keymap, loaded once, has one keymap for the whole test.
+# lost. xdotool on the layouts of a Russian desktop (ru,us), loaded once, has
+# one keymap for the whole test; every key the tests send is on its first
+# layout, so xdotool borrows no keycode.
 start_x_keyboard() {
     for tool in xdotool setxkbmap; do
         command -v "$tool" >/dev/null || fail "missing tool: $tool (run scripts/setup.sh --tests)"
     done
     # It warns that XWayland's keymap follows the compositor's: here no seat
     # keyboard comes to replace it.
-    DISPLAY=$xwayland_display setxkbmap us >"$work/setxkbmap.log" 2>&1 ||
-        { cat "$work/setxkbmap.log" >&2; fail "setxkbmap us on XWayland's display failed"; }
+    DISPLAY=$xwayland_display setxkbmap -layout ru,us >"$work/setxkbmap.log" 2>&1 ||
+        { cat "$work/setxkbmap.log" >&2; fail "setxkbmap -layout ru,us on XWayland's display failed"; }
     keys_by=xtest
 }
 # wtype's commands (-k KEY, -M MOD, -m MOD, -P KEY, -p KEY, -s MS).
@@ -202,22 +204,20 @@ hold() {
 # Checksum of what the compositor shows in a region ("x,y WxH", logical pixels).
 region_sum() { grim -g "$1" -t ppm - | md5sum | cut -d' ' -f1; }
 
-# Opens the menu «Файл» or «Тест», waits until it is drawn below the menu
-# bar, then sends the keys (-k KEY ...). Natively by Alt and the menu's letter
-# (Alt+Ф, Alt+Т), the keys after it by the same wtype: the menu closes as the
-# keyboard that opened it goes. Through XWayland a tap of Alt arms the bar and
-# the arrows open the menu: the US keymap has no Cyrillic letter, and a keycode
-# xdotool borrows for one races Qt's reading of the keymap. There each key
-# comes in its own, and after an Esc the next waits until the menu is gone: a
-# key that comes while the menu closes is lost with it.
+# Opens the menu «Файл» or «Тест» by Alt and its letter (Alt+Ф, Alt+Т), waits
+# until it is drawn below the menu bar, then sends the keys (-k KEY ...).
+# Natively the keys after it go by the same wtype: the menu closes as the
+# keyboard that opened it goes. Through XWayland each key comes on its own,
+# and after an Esc the next waits until the menu is gone: a key that comes
+# while the menu closes is lost with it.
 in_menu() {
     local menu=$1 pid x y w h below before opening
     shift
     case "$menu,$mode" in
         Файл,native) opening=(-P Alt_L -M alt -k Cyrillic_ef -m alt -p Alt_L) ;;
         Тест,native) opening=(-P Alt_L -M alt -k Cyrillic_te -m alt -p Alt_L) ;;
-        Файл,xwayland) opening=(Alt_L Down) ;;
-        Тест,xwayland) opening=(Alt_L Right Down) ;;
+        Файл,xwayland) opening=(alt+Cyrillic_ef) ;;
+        Тест,xwayland) opening=(alt+Cyrillic_te) ;;
     esac
     read -r x y w h <<<"$(window_of "$main_window")"
     below="$((x + 4)),$((y + 24)) 60x14"
