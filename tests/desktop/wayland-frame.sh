@@ -12,7 +12,7 @@
 # Usage: wayland-frame.sh PROGRAM
 set -euo pipefail
 program=$(realpath "$1")
-mode=native
+mode=native # in_menu opens the menu by Alt and its letter
 here=$(dirname "$0")
 work=$(mktemp -d)
 source "$here/wayland.sh"
