@@ -82,9 +82,10 @@ npm_tools_then_exit() {
 # the dozens of converters for other formats that diffoscope recommends. The
 # Wayland tests (tests/desktop/wayland.sh): a compositor with XWayland, its
 # keys, screenshots and clipboard, and Qt's Wayland plugin, without the
-# terminal and menu that sway recommends; setxkbmap for XWayland's keymap.
+# terminal and menu that sway recommends; setxkbmap for XWayland's keymap;
+# ImageMagick to hold Qt's own frame's windows against X11's.
 lean=()
-[ "${1:-}" = --tests ] && lean=(diffoscope-minimal xxd sway xwayland x11-xserver-utils x11-xkb-utils wtype grim wl-clipboard qt6-wayland)
+[ "${1:-}" = --tests ] && lean=(diffoscope-minimal xxd sway xwayland x11-xserver-utils x11-xkb-utils wtype grim wl-clipboard qt6-wayland imagemagick)
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 missing=() missing_lean=()
