@@ -239,7 +239,12 @@ case $case in
         check_absent "$layers" "$upper" "$chain/clone" xvfb orca lintian appstream
         run "$layers" "$upper" "$chain/clone" "scripts/setup.sh --tests" scripts/setup.sh --tests
         # run.sh's build, with the tests added; CTest's list of failures names them.
-        excluded='^(packages_are_reproducible|fresh_.*)$'
+        # Qt's own frame under sway is not what Debian 13's desktops show:
+        # sway grants a frame of its own first and takes it back as the window
+        # maps (border csd), and Qt 6.8, drawing its frame then, keeps sway's
+        # size from before, the frame inside it (the notes' Wayland section).
+        # GNOME never offers a frame; KDE draws its own.
+        excluded='^(packages_are_reproducible|fresh_.*|frame_on_wayland_native)$'
         [ -z "${DEBIAN13_TESTS_EXCLUDE:-}" ] || excluded="$excluded|$DEBIAN13_TESTS_EXCLUDE"
         failed_list=$chain/clone/build/Testing/Temporary/LastTestsFailed.log
         "${as_root[@]}" rm -f "$failed_list"
