@@ -80,6 +80,10 @@ orca.settings.enableBraille = False
 if orca.debug.debugFile:
     orca.debug.debugFile.reconfigure(line_buffering=True)
 EOF
+# Natively each wtype gives XWayland, where Orca runs, a keymap of its own
+# keys only; Orca 48 mapping its modifier (Insert) on such a keymap as it
+# takes the window crashes in libatspi. No key of the test is Orca's own.
+[ "$rig" = wayland-native ] && echo 'orca.settings.orcaModifierKeys = []' >>"$XDG_DATA_HOME/orca/orca-customizations.py"
 
 if [ "$rig" = x11 ]; then
     start_display
