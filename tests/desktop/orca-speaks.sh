@@ -54,6 +54,9 @@ stop() {
         for _ in $(seq 30); do kill -0 "$orca_pid" 2>/dev/null || break; sleep 0.1; done
         kill -KILL "$orca_pid" 2>/dev/null || true
     fi
+    # Reaped here: an Orca left to the system's init may stay a zombie long
+    # enough for the next run to see it and take it for the user's reader.
+    [ -n "$orca_pid" ] && wait "$orca_pid" 2>/dev/null || true
     for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
     cleanup
 }
