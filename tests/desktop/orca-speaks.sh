@@ -10,10 +10,18 @@
 # at-spi2-core 2.46 (Debian 12) and "button" from 2.56 (Debian 13).
 # Speech goes to speech-dispatcher's dummy module on an ALSA null device; the
 # display, buses, window manager and Orca are this test's own, stopped by PID.
-# Usage: orca-speaks.sh PROGRAM
+# The display is Xvfb with openbox (x11), or a Wayland compositor (wayland.sh)
+# with the program as a native Wayland client or through XWayland, its keys
+# sent as wayland-keys.sh sends them; Orca itself runs on XWayland there.
+# Usage: orca-speaks.sh PROGRAM [x11|wayland-native|wayland-xwayland]
 set -euo pipefail
 program=$(realpath "$1")
-for tool in orca speech-dispatcher openbox dbus-daemon /usr/libexec/at-spi-bus-launcher; do
+rig=${2:-x11}
+case $rig in
+    x11 | wayland-native | wayland-xwayland) ;;
+    *) echo "no such display: $rig (x11, wayland-native or wayland-xwayland)" >&2; exit 2 ;;
+esac
+for tool in orca speech-dispatcher dbus-daemon /usr/libexec/at-spi-bus-launcher; do
     command -v "$tool" >/dev/null || { echo "missing tool: $tool (run scripts/setup.sh --tests)" >&2; exit 1; }
 done
 # Orca refuses to start beside another Orca of the same user: this test run
@@ -30,20 +38,29 @@ if pgrep -u "$(id -u)" -x orca >/dev/null; then
     exit 77
 fi
 work=$(mktemp -d)
-source "$(dirname "$0")/session.sh"
+if [ "$rig" = x11 ]; then
+    source "$(dirname "$0")/session.sh"
+else
+    mode=${rig#wayland-}
+    source "$(dirname "$0")/wayland.sh"
+fi
 
 pids=()
 orca_pid=
-cleanup() {
+# Orca and what this script started, then the display by the rig's cleanup.
+stop() {
     if [ -n "$orca_pid" ] && kill -TERM "$orca_pid" 2>/dev/null; then
         # Orca may hang in its shutdown and then ignores SIGTERM.
         for _ in $(seq 30); do kill -0 "$orca_pid" 2>/dev/null || break; sleep 0.1; done
         kill -KILL "$orca_pid" 2>/dev/null || true
     fi
+    # Reaped here: an Orca left to the system's init may stay a zombie long
+    # enough for the next run to see it and take it for the user's reader.
+    [ -n "$orca_pid" ] && wait "$orca_pid" 2>/dev/null || true
     for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
+    cleanup
 }
+trap stop EXIT
 
 # A private home: speech to the dummy module, sound to nowhere, settings in memory.
 export HOME=$work/home
@@ -66,13 +83,28 @@ orca.settings.enableBraille = False
 if orca.debug.debugFile:
     orca.debug.debugFile.reconfigure(line_buffering=True)
 EOF
+# Natively each wtype gives XWayland, where Orca runs, a keymap of its own
+# keys only; Orca 48 mapping its modifier (Insert) on such a keymap as it
+# takes the window crashes in libatspi. No key of the test is Orca's own.
+[ "$rig" = wayland-native ] && echo 'orca.settings.orcaModifierKeys = []' >>"$XDG_DATA_HOME/orca/orca-customizations.py"
 
-start_display
+if [ "$rig" = x11 ]; then
+    start_display
+else
+    start_compositor
+    # Before Orca: it keeps the X keymap it finds, and sets it back as it ends.
+    if [ "$mode" = native ]; then start_keyboard; else start_x_keyboard; fi
+    # Orca needs an X display (its keymap by xkbcomp $DISPLAY) and its GTK
+    # one to match: XWayland's, whichever way the program runs.
+    export DISPLAY=$xwayland_display GDK_BACKEND=x11
+fi
 bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 --nopidfile)
 export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
 pids+=("$(sed -n 2p <<<"$bus")")
-start_window_manager
-pids+=("$wm_pid")
+if [ "$rig" = x11 ]; then
+    start_window_manager
+    pids+=("$wm_pid")
+fi
 speech-dispatcher --run-single --timeout 0 >"$work/speechd.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 200); do [ -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" ] && break; sleep 0.1; done
@@ -117,7 +149,11 @@ expect() {
 # the menu as it opens; the keys are pressed again until Orca reads its first item.
 open_test_menu() {
     for _ in 1 2 3 4 5; do
-        xdotool keydown alt sleep 0.3 key Cyrillic_te sleep 0.3 keyup alt
+        case $rig in
+            x11) xdotool keydown alt sleep 0.3 key Cyrillic_te sleep 0.3 keyup alt ;;
+            wayland-native) send -P Alt_L -M alt -s 300 -k Cyrillic_te -s 300 -m alt -p Alt_L ;;
+            wayland-xwayland) xtest keydown alt sleep 0.3 key Cyrillic_te sleep 0.3 keyup alt ;;
+        esac
         expect 'Начать тестирование' "Alt+Т opens the menu" 3 && return 0
         key Escape
     done
@@ -143,9 +179,15 @@ orca_forgets() {
 }
 
 expect 'Screen reader on' "Orca starts"
-"$program" >"$work/program.log" 2>&1 &
-pids+=($!)
-wait_window '^Тест по методике Смекала-Кучера$'
+if [ "$rig" = x11 ]; then
+    "$program" >"$work/program.log" 2>&1 &
+    pids+=($!)
+    wait_window "$main_window"
+else
+    start_program "$mode" "$program"
+    wait_toplevel "$main_window"
+    wait_focused "$main_window"
+fi
 expect 'Тест (push )?button' "the start screen"
 expect '^Режим администратора выключен' "  the button's description"
 
