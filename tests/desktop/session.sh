@@ -79,8 +79,9 @@ start_session() {
 
 wait_window() {
     # Asked again and again: xdotool gives up on a window that goes away while
-    # it looks (X error BadWindow), as Wine's short-lived windows do.
-    for _ in $(seq 200); do
+    # it looks (X error BadWindow), as Wine's short-lived windows do. A
+    # program pinned to one busy CPU took over 20 s to show its first window.
+    for _ in $(seq 600); do
         xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 && return 0
         sleep 0.1
     done
