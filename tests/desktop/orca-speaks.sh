@@ -150,9 +150,9 @@ expect() {
 open_test_menu() {
     for _ in 1 2 3 4 5; do
         case $rig in
-            x11) xdotool keydown alt sleep 0.3 key Cyrillic_te sleep 0.3 keyup alt ;;
+            # DISPLAY is XWayland's under the compositor: Orca's.
+            x11 | wayland-xwayland) xdotool keydown alt sleep 0.3 key Cyrillic_te sleep 0.3 keyup alt ;;
             wayland-native) send -P Alt_L -M alt -s 300 -k Cyrillic_te -s 300 -m alt -p Alt_L ;;
-            wayland-xwayland) xtest keydown alt sleep 0.3 key Cyrillic_te sleep 0.3 keyup alt ;;
         esac
         expect 'Начать тестирование' "Alt+Т opens the menu" 3 && return 0
         key Escape

@@ -7,10 +7,10 @@
 # prompt (natively Qt repeats a held key in the program, through XWayland the X
 # server does); the menus «Файл» and «Тест» open by Alt+Ф and Alt+Т (through
 # XWayland on the layouts ru,us, as a Russian desktop has them); Ctrl+C in the
-# results puts the scores on the Wayland clipboard, 8, 10, 3
-# for the keys 1 2 on every item; a digit typed while a menu is open answers
-# nothing; the administrator item starts the next test by itself after the
-# results; Alt+F4, the compositor's, ends the program with exit code 0.
+# results puts the scores on the Wayland clipboard, 8, 10, 3 for the keys 1 2
+# on every item; a digit typed while a menu is open answers nothing; the
+# administrator item starts the next test by itself after the results; Alt+F4,
+# the compositor's, ends the program with exit code 0.
 # Usage: wayland-keys.sh PROGRAM native|xwayland
 set -euo pipefail
 program=$(realpath "$1")
